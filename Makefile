@@ -1,0 +1,25 @@
+# The two set-up commands: `make run` builds and starts the program, `make test` builds and runs
+# every test under AddressSanitizer and UndefinedBehaviorSanitizer. `make bench` runs the benchmarks.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run build test bench clean
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDESKEPH_TESTS=OFF > /dev/null
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/deskeph
+
+test:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDESKEPH_SANITIZE=ON > /dev/null
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDESKEPH_TESTS=OFF -DDESKEPH_BENCH=ON > /dev/null
+	cmake --build build-bench -j $(JOBS)
+	for b in build-bench/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build build-test build-bench

@@ -1,0 +1,18 @@
+// The console of the real process: standard input and output, a terminal or pipes.
+#pragma once
+
+#include <memory>
+
+#include "platform/TextConsole.h"
+
+namespace deskeph::platform {
+
+// Builds the console over file descriptors 0 and 1. When the input is a terminal, its modes are
+// saved and restored at exit, on SIGINT, SIGTERM and SIGHUP, and while a typed command runs.
+std::unique_ptr<TextConsole> MakeStandardConsole();
+
+// Puts the terminal back as the user had it and shows the cursor (idempotent; also safe when
+// no terminal is in use).
+void RestoreTerminal();
+
+}  // namespace deskeph::platform

@@ -1,0 +1,59 @@
+// The console over a byte input and a byte output: a terminal, or pipes when a script drives
+// the program. Terminal modes are switched only when the input is a terminal.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Console.h"
+#include "platform/KeyDecoder.h"
+
+namespace deskeph::platform {
+
+// Switches a terminal between the program's key mode (no echo, no line buffering) and the mode
+// the user had (line editing and echo), and restores the user's mode on exit and on signals.
+class TerminalModes {
+ public:
+  virtual ~TerminalModes() = default;
+  virtual void KeyMode() = 0;
+  virtual void LineMode() = 0;
+  virtual void UserMode() = 0;
+};
+
+class TextConsole final : public Console {
+ public:
+  using ByteWriter = std::function<void(std::string_view)>;
+
+  // modes is null when the input is not a terminal: replies are then echoed by the program so
+  // that a transcript shows them. cursorControl sends the cursor sequences (output a terminal).
+  TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl);
+
+  Key ReadKey() override;
+  std::string ReadLine() override;
+  void WriteRecord(std::string_view record, bool advance) override;
+  void HideCursor() override;
+  void ShowCursor() override;
+  int RunCommand(const std::string& command) override;
+  void FinishLine() override;
+
+  // Runs the command line; the default forks /bin/sh -c. Replaced by tests.
+  using CommandRunner = std::function<int(const std::string&, bool inputIsTerminal)>;
+  void SetCommandRunner(CommandRunner runner) { runCommand_ = std::move(runner); }
+
+ private:
+  ByteReader read_;
+  ByteWriter write_;
+  TerminalModes* modes_;
+  bool cursorControl_;
+  bool cursorHidden_ = false;
+  bool lineOpen_ = false;  // a record has been written whose line break is still due
+  CommandRunner runCommand_;
+};
+
+// Runs a command line with /bin/sh -c and waits for it; the program ignores Ctrl-C meanwhile.
+// When the program's input is not a terminal the command reads from /dev/null, so that it
+// cannot swallow the keys of the script.
+int RunShellCommand(const std::string& command, bool inputIsTerminal);
+
+}  // namespace deskeph::platform

@@ -1,0 +1,34 @@
+// One run of the program: the shared state (initial values, report sink, date conversion state,
+// ephemeris state, catalog in memory) and the menu functions wired to it.
+#pragma once
+
+#include "platform/Console.h"
+#include "shell/DateConversion.h"
+#include "shell/InitialValues.h"
+#include "shell/MainMenu.h"
+#include "shell/ReportSink.h"
+
+namespace deskeph::reports {
+
+class Session {
+ public:
+  explicit Session(platform::Console& console);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs the main program until F10; returns the exit status.
+  int Run() { return program_.Run(); }
+  // The end of the program as on F10 (used when the input ends).
+  void Quit() { program_.Quit(); }
+
+  shell::ReportSink sink;
+  shell::InitialValues initialValues;
+  shell::DateConverter dates;
+
+ private:
+  shell::MenuFunctions MakeMenuFunctions();
+
+  shell::MainProgram program_;
+};
+
+}  // namespace deskeph::reports

@@ -1,0 +1,155 @@
+#include "shell/DateConversion.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace deskeph::shell {
+
+namespace {
+
+constexpr std::string_view kMonthNames = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+// Truncation to a 32-bit integer; values out of range (only absurd typed dates) saturate
+// instead of overflowing.
+std::int32_t Trunc32(double x) {
+  if (!(x > -2.0e9)) return -2000000000;
+  if (x > 2.0e9) return 2000000000;
+  return static_cast<std::int32_t>(x);
+}
+
+// The token of a typed reply: from the first non-blank to a blank, comma, slash or line end.
+TypedNumber Token(std::string_view line, std::string_view& token) {
+  std::size_t start = 0;
+  while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+  if (start == line.size()) return TypedNumber::kBlank;
+  if (line[start] == ',' || line[start] == '/') return TypedNumber::kNoValue;
+  std::size_t end = start;
+  while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != ',' && line[end] != '/') ++end;
+  token = line.substr(start, end - start);
+  return TypedNumber::kValue;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double DateConverter::ConvertEnteredDate(double entered) {
+  const double a = std::fabs(entered);
+  if (a > 999999.0 || (a <= 999.0 && lastEntryWasJulian)) {
+    lastEntryWasJulian = true;
+    return a;
+  }
+  double result = 0.0;
+  if (a > 999.0) {
+    const std::int32_t yy = Trunc32(a / 10000.0);
+    const std::int32_t mm = Trunc32(std::fmod(a, 10000.0) / 100.0);
+    const std::int32_t dd = Trunc32(std::fmod(a, 100.0));
+    std::int32_t year = 1900 + yy;
+    if (year < 1950) year += 100;
+    const std::int32_t n = 367 * year - (7 * (year + (mm + 9) / 12)) / 4 + (275 * mm) / 9 + dd + 1721013;
+    result = n + 0.5;
+  } else {
+    result = std::trunc(a);
+  }
+  const double f = std::fmod(a, 1.0);
+  if (f > 0.9 || f < 0.0000001) {
+    result += f;
+  } else {
+    const double t = std::round(f * 1000000.0);
+    const double hh = std::trunc(t / 10000.0);
+    const double mi = std::trunc(std::fmod(t, 10000.0) / 100.0);
+    const double ss = std::fmod(t, 100.0);
+    const double fraction = hh / 24.0 + mi / 1440.0 + ss / 86400.0;
+    result += entered < 0.0 ? -fraction : fraction;
+  }
+  lastEntryWasJulian = false;
+  return result;
+}
+
+CalendarDate JulianToCalendar(double julianDate) {
+  const double j = julianDate + 0.5;
+  const std::int32_t whole = Trunc32(j);
+  CalendarDate date;
+  date.hours = std::isfinite(j) ? std::fmod(j, 1.0) * 24.0 : 0.0;
+  // 64-bit intermediates: identical to 32-bit arithmetic for every date the program meets.
+  std::int64_t l = static_cast<std::int64_t>(whole) + 68569;
+  const std::int64_t n = (4 * l) / 146097;
+  l = l - (146097 * n + 3) / 4;
+  const std::int64_t i = (4000 * (l + 1)) / 1461001;
+  l = l - (1461 * i) / 4 + 31;
+  const std::int64_t k = (80 * l) / 2447;
+  const std::int64_t day = l - (2447 * k) / 80;
+  l = k / 11;
+  const std::int64_t month = k + 2 - 12 * l;
+  const std::int64_t year = 100 * (n - 49) + i + l;
+  date.year = static_cast<std::int16_t>(year);
+  date.month = static_cast<std::int16_t>(month);
+  date.day = static_cast<std::int16_t>(day);
+  const std::int64_t m = (month >= 1 && month <= 12) ? month : 1;
+  date.monthName = kMonthNames.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
+  return date;
+}
+
+TypedNumber ReadTypedReal(std::string_view line, double& value) {
+  std::string_view token;
+  const TypedNumber kind = Token(line, token);
+  if (kind != TypedNumber::kValue) return kind;
+  // optional sign, digits with an optional point, optional exponent E or D with a signed integer
+  std::size_t i = 0;
+  std::string text;
+  if (token[i] == '+' || token[i] == '-') text += token[i++];
+  bool digits = false;
+  bool point = false;
+  for (; i < token.size() && (IsDigit(token[i]) || token[i] == '.'); ++i) {
+    if (token[i] == '.') {
+      if (point) return TypedNumber::kInvalid;
+      point = true;
+    } else {
+      digits = true;
+    }
+    text += token[i];
+  }
+  if (!digits) return TypedNumber::kInvalid;
+  if (i < token.size()) {
+    const char letter = token[i];
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return TypedNumber::kInvalid;
+    text += 'e';
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) text += token[i++];
+    if (i == token.size()) return TypedNumber::kInvalid;
+    for (; i < token.size(); ++i) {
+      if (!IsDigit(token[i])) return TypedNumber::kInvalid;
+      text += token[i];
+    }
+  }
+  const double result = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(result)) return TypedNumber::kInvalid;
+  value = result;
+  return TypedNumber::kValue;
+}
+
+TypedNumber ReadTypedInteger(std::string_view line, std::int16_t& value) {
+  std::string_view token;
+  const TypedNumber kind = Token(line, token);
+  if (kind != TypedNumber::kValue) return kind;
+  std::size_t i = 0;
+  bool negative = false;
+  if (token[i] == '+' || token[i] == '-') negative = token[i++] == '-';
+  if (i == token.size()) return TypedNumber::kInvalid;
+  std::int32_t result = 0;
+  for (; i < token.size(); ++i) {
+    if (!IsDigit(token[i])) return TypedNumber::kInvalid;  // a decimal point is refused too
+    result = result * 10 + (token[i] - '0');
+    if (result > 32768) return TypedNumber::kInvalid;
+  }
+  if (negative) result = -result;
+  if (result < std::numeric_limits<std::int16_t>::min() || result > std::numeric_limits<std::int16_t>::max()) {
+    return TypedNumber::kInvalid;
+  }
+  value = static_cast<std::int16_t>(result);
+  return TypedNumber::kValue;
+}
+
+}  // namespace deskeph::shell

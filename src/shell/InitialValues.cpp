@@ -1,0 +1,64 @@
+#include "shell/InitialValues.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "shell/RecordLayout.h"
+#include "shell/ReportSink.h"
+
+namespace deskeph::shell {
+
+namespace {
+
+// Only the first columns of a line matter; the rest of a long line is skipped, not stored.
+constexpr std::size_t kKeptColumns = 256;
+constexpr int kDefaultsLines = 6;
+
+// Reads up to `count` lines; false when the file cannot be read at all.
+bool ReadLines(const std::string& path, int count, std::vector<std::string>& lines) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::string line;
+  bool inLine = false;
+  int c = 0;
+  while (static_cast<int>(lines.size()) < count && (c = std::fgetc(file)) != EOF) {
+    inLine = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+      inLine = false;
+    } else if (line.size() < kKeptColumns) {
+      line += static_cast<char>(c);
+    }
+  }
+  if (inLine && static_cast<int>(lines.size()) < count) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);  // a last line without its line break
+  }
+  std::fclose(file);
+  return true;
+}
+
+}  // namespace
+
+void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return;  // no defaults file: the built-in values stay
+
+  static const RecordLayout layout("(4(T20,F13.5,/),2(T24,I3,:,/))");
+  std::vector<std::string> lines;
+  InitialValues read;
+  const LayoutTarget targets[] = {&read.startDate, &read.latitude, &read.longitude,
+                                  &read.interval,  &read.lineCount, &read.timeZone};
+  if (!ReadLines(path, kDefaultsLines, lines) || !layout.Read(lines, targets)) {
+    sink.Message({"Error reading file DE.DFT!!!"});
+    sink.Message({"Built in default values will be used."});
+    return;
+  }
+  values = read;
+}
+
+}  // namespace deskeph::shell

@@ -1,0 +1,24 @@
+// The initial values shared by all reports, and the defaults file they may come from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace deskeph::shell {
+
+class ReportSink;
+
+struct InitialValues {
+  double startDate = 910101.0;  // Julian date, or yymmdd.hhmmss, as typed
+  double latitude = 40.0;       // degrees, north positive
+  double longitude = -90.0;     // degrees, east positive
+  double interval = 1.0;        // days, or d.hhmmss, as typed
+  std::int16_t lineCount = 5;
+  std::int16_t timeZone = -6;   // zone time minus UT, hours
+};
+
+// Reads the six values from the defaults file when it exists. A file that cannot be read, ends
+// early or holds a field that is not a number gives two messages and changes nothing.
+void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
+
+}  // namespace deskeph::shell

@@ -1,0 +1,71 @@
+// The screen plus the optional output file, the File Output function and the pause that ends
+// every report.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "ephemeris/MessageSink.h"
+#include "platform/Console.h"
+#include "shell/RecordLayout.h"
+
+namespace deskeph::shell {
+
+class ReportSink final : public ephemeris::MessageSink {
+ public:
+  explicit ReportSink(platform::Console& console) : console_(console) {}
+  ~ReportSink() override { CloseFile(); }
+  ReportSink(const ReportSink&) = delete;
+  ReportSink& operator=(const ReportSink&) = delete;
+
+  platform::Console& console() { return console_; }
+
+  // An output file is open: report records go to it as well.
+  bool fileOpen = false;
+
+  // Screen only: prompts, menus, refusals, titles.
+  void ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values);
+  void ToScreen(const RecordLayout& layout, std::initializer_list<LayoutValue> values = {}) {
+    ToScreen(layout, std::span<const LayoutValue>(values.begin(), values.size()));
+  }
+  // A report record: to the screen and, while a file is open, with the file layout to the file.
+  void ToReport(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values);
+  void ToReport(const RecordLayout& screen, const RecordLayout& file, std::initializer_list<LayoutValue> values) {
+    ToReport(screen, file, std::span<const LayoutValue>(values.begin(), values.size()));
+  }
+  void ToReport(const RecordLayout& layout, std::initializer_list<LayoutValue> values = {}) {
+    ToReport(layout, layout, values);
+  }
+  void ToReport(const RecordLayout& layout, std::span<const LayoutValue> values) { ToReport(layout, layout, values); }
+
+  // An unformatted text message on the screen: a blank, then the texts without separators.
+  void Message(std::initializer_list<std::string_view> texts);
+
+  // MessageSink: the ephemeris' out-of-range message, "(A,/)" on the screen.
+  void ScreenMessage(std::string_view text) override;
+
+  // Reads one reply line.
+  std::string ReadReply() { return console_.ReadLine(); }
+
+  // The pause at the end of every report: an empty line continues, a longer one is run as a
+  // command by the system shell.
+  void EndOfReportPause();
+
+  // Menu key F2: opens (creating or appending) or closes the output file.
+  void FileOutput();
+
+  // Closes the output file without a message (program end).
+  void CloseFile();
+
+ private:
+  void WriteToScreen(const LayoutOutput& output);
+  void WriteToFile(const LayoutOutput& output);
+
+  platform::Console& console_;
+  int fileDescriptor_ = -1;
+  bool fileNeedsLineBreak_ = false;  // an appended file did not end with a line break
+  std::string fileName_;             // as typed, without trailing blanks
+};
+
+}  // namespace deskeph::shell
