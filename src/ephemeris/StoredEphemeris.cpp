@@ -1,0 +1,143 @@
+// Evaluation of the stored ephemeris: the Chebyshev sum, the choice of sub-interval and
+// coefficient count, the origin rules and the cache of the Earth's barycentric position.
+#include "ephemeris/StoredEphemeris.h"
+
+#include <cmath>
+
+#include "ephemeris/EphemerisTables.h"
+
+namespace deskeph::ephemeris {
+
+namespace {
+
+// Earth positions computed within this many days count as the same date for the cache.
+constexpr double kCacheDateTolerance = 1e-8;
+
+// Coefficients per series at the given accuracy level (2 or more: reduced).
+std::int16_t SeriesLength(const EphemerisTable& table, std::int16_t accuracyLevel) {
+  return accuracyLevel >= 2 ? table.reducedCount : table.coefficientCount;
+}
+
+// The three coordinate series x, y, z (n coefficients each) at tau: the recurrence of
+// EvaluateChebyshev, run for the three coordinates side by side so the processor overlaps them.
+// Each step is grouped as (a(j) - B2) + x2 B1: a(j) - B2 does not wait for the previous step,
+// which shortens the chain of dependent operations by one addition. The result agrees with
+// EvaluateChebyshev to a few units in the last place; Mercury's 200 terms cost about a third less.
+Vector3 EvaluateChebyshev3(const double* x, const double* y, const double* z, std::int16_t n,
+                           double tau) {
+  double bx1 = x[n - 1], by1 = y[n - 1], bz1 = z[n - 1];
+  double bx2 = 0.0, by2 = 0.0, bz2 = 0.0;
+  double bx3 = 0.0, by3 = 0.0, bz3 = 0.0;
+  const double x2 = 2.0 * tau;
+  for (int j = n - 2; j >= 0; --j) {
+    const double nextX = (x[j] - bx2) + x2 * bx1;
+    const double nextY = (y[j] - by2) + x2 * by1;
+    const double nextZ = (z[j] - bz2) + x2 * bz1;
+    bx3 = bx2, by3 = by2, bz3 = bz2;
+    bx2 = bx1, by2 = by1, bz2 = bz1;
+    bx1 = nextX, by1 = nextY, bz1 = nextZ;
+  }
+  return Vector3{(bx1 - bx3) / 2.0, (by1 - by3) / 2.0, (bz1 - bz3) / 2.0};
+}
+
+// Table value at TDB date tdb (inside the span), with n coefficients per series.
+// tauSpan = (tdb - midDate) / halfSpan serves the one-interval tables directly.
+Vector3 EvaluateTable(const EphemerisTable& table, double tdb, double tauSpan, std::int16_t n) {
+  const int s = table.subintervalCount;
+  const int fullCount = table.coefficientCount;
+  int k = 0;
+  double tau = tauSpan;
+  if (s > 1) {
+    const double h = kEphemerisSpan.halfSpan / s;
+    k = static_cast<int>((tdb - kEphemerisSpan.firstDate) / (2.0 * h));
+    // lastDate itself falls one past the last sub-interval; it is its end, tau = +1.
+    if (k > s - 1) k = s - 1;
+    const double centre = kEphemerisSpan.firstDate + 2.0 * h * k + h;
+    tau = (tdb - centre) / h;
+  }
+  const double* x = table.coefficients + k * fullCount;
+  return EvaluateChebyshev3(x, x + s * fullCount, x + 2 * s * fullCount, n, tau);
+}
+
+}  // namespace
+
+double EvaluateChebyshev(const double* coefficients, std::int16_t n, double tau) {
+  double b1 = coefficients[n - 1];
+  double b2 = 0.0;
+  double b3 = 0.0;
+  const double x2 = 2.0 * tau;
+  for (int j = n - 2; j >= 0; --j) {
+    const double next = coefficients[j] + x2 * b1 - b2;
+    b3 = b2;
+    b2 = b1;
+    b1 = next;
+  }
+  // b1 is b(0) and b3 is b(2): a(0)/2 + tau b(1) - b(2).
+  return (b1 - b3) / 2.0;
+}
+
+std::int16_t Ephemeris::EvaluateEphemeris(double tdb, std::int16_t body, std::int16_t origin,
+                                          Vector3& position, Vector3& velocity) {
+  // A NaN date compares false both ways; it is refused with the first message rather than
+  // reaching the sub-interval arithmetic.
+  if (!(tdb >= kEphemerisSpan.firstDate)) {
+    messages_.ScreenMessage(" Julian Date before first allowed date.");
+    return 1;
+  }
+  if (kEphemerisSpan.lastDate < tdb) {
+    messages_.ScreenMessage(" Julian Date after last allowed date.");
+    return 2;
+  }
+
+  velocity = Vector3{0.0, 0.0, 0.0};
+  const double tauSpan = (tdb - kEphemerisSpan.midDate) / kEphemerisSpan.halfSpan;
+  if (body < kSun || body > kMoon) body = kSun;
+
+  const EphemerisTable& sunTable = kEphemerisTables[kSun];
+  if (body == kSun) {
+    // The Sun is its own origin exactly, never the difference of two evaluations.
+    if (origin == kSunCentre) {
+      position = Vector3{0.0, 0.0, 0.0};
+    } else {
+      position = EvaluateTable(sunTable, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
+    }
+    return 0;
+  }
+
+  const EphemerisTable& earthTable = kEphemerisTables[kEarth];
+  const bool cacheServes = std::fabs(tdb - earthCache_.date) < kCacheDateTolerance &&
+                           accuracyLevel >= earthCache_.level;
+  if (body == kEarth) {
+    if (cacheServes) {
+      position = earthCache_.position;
+    } else {
+      position = EvaluateTable(earthTable, tdb, tauSpan, SeriesLength(earthTable, accuracyLevel));
+      earthCache_.date = tdb;
+      earthCache_.level = accuracyLevel;
+      earthCache_.position = position;
+    }
+    if (origin == kBarycentre) {
+      const EphemerisTable& velocityTable = kEphemerisTables[kEarthVelocityTable];
+      velocity = EvaluateTable(velocityTable, tdb, tauSpan, SeriesLength(velocityTable, accuracyLevel));
+    }
+  } else if (body == kMoon) {
+    // The table is geocentric; the Earth part reuses the cache but does not refill it.
+    const EphemerisTable& moonTable = kEphemerisTables[kMoon];
+    const Vector3 earth = cacheServes ? earthCache_.position
+                                      : EvaluateTable(earthTable, tdb, tauSpan,
+                                                      SeriesLength(earthTable, accuracyLevel));
+    const Vector3 moon = EvaluateTable(moonTable, tdb, tauSpan, SeriesLength(moonTable, accuracyLevel));
+    for (int i = 0; i < 3; ++i) position[i] = moon[i] + earth[i];
+  } else {
+    const EphemerisTable& table = kEphemerisTables[body];
+    position = EvaluateTable(table, tdb, tauSpan, SeriesLength(table, accuracyLevel));
+  }
+
+  if (origin != kBarycentre) {
+    const Vector3 sun = EvaluateTable(sunTable, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
+    for (int i = 0; i < 3; ++i) position[i] -= sun[i];
+  }
+  return 0;
+}
+
+}  // namespace deskeph::ephemeris

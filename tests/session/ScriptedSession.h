@@ -1,0 +1,108 @@
+// A whole program session driven by a script of input bytes, with the screen captured, in a
+// fresh working directory of its own.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/TextConsole.h"
+#include "reports/Session.h"
+
+namespace deskeph::testing {
+
+// Keys as the terminal sends them.
+inline std::string F(int n) {
+  static const char* const kKeys[] = {"", "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~",
+                                      "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~"};
+  return kKeys[n];
+}
+
+struct InputEnded {};
+
+class ScriptedSession {
+ public:
+  ScriptedSession() {
+    char pattern[] = "/tmp/deskeph-session-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    console_ = std::make_unique<platform::TextConsole>(
+        [this](int) { return next_ < input_.size() ? static_cast<unsigned char>(input_[next_++]) : platform::kInputEnd; },
+        [this](std::string_view text) { screen_ += text; }, nullptr, true);
+    console_->SetCommandRunner([this](const std::string& command, bool) {
+      commands_.push_back(command);
+      return platform::RunShellCommand(command, false);
+    });
+    console_->SetEndOfInputHandler([] { throw InputEnded{}; });
+  }
+  ~ScriptedSession() {
+    session_.reset();
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+
+  // Writes a file into the session's directory before the run.
+  void WriteFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(directory_ / name, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const std::string& name) const {
+    std::ifstream in(directory_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // Runs the program on the input; returns the exit status, or -1 when the input ran out
+  // (which then quits as F10 does).
+  int Run(const std::string& input) {
+    input_ = input;
+    next_ = 0;
+    session_ = std::make_unique<reports::Session>(*console_);
+    try {
+      return session_->Run();
+    } catch (const InputEnded&) {
+      session_->Quit();
+      return -1;
+    }
+  }
+
+  reports::Session& session() { return *session_; }
+  const std::string& screen() const { return screen_; }
+  const std::vector<std::string>& commands() const { return commands_; }
+
+  // The screen as lines (CR LF separated).
+  std::vector<std::string> ScreenLines() const {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < screen_.size(); ++i) {
+      if (screen_.compare(i, 2, "\r\n") == 0) {
+        lines.push_back(line);
+        line.clear();
+        ++i;
+      } else {
+        line += screen_[i];
+      }
+    }
+    lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+  std::string input_;
+  std::size_t next_ = 0;
+  std::string screen_;
+  std::vector<std::string> commands_;
+  std::unique_ptr<platform::TextConsole> console_;
+  std::unique_ptr<reports::Session> session_;
+};
+
+}  // namespace deskeph::testing

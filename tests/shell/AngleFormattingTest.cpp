@@ -1,0 +1,75 @@
+#include "shell/AngleFormatting.h"
+
+#include <gtest/gtest.h>
+
+namespace deskeph::shell {
+namespace {
+
+TEST(AngleFormatting, FormatSexagesimal) {
+  struct Case {
+    double value;
+    std::int16_t unit, sign, lead, decimals, width;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {5.5, 3, 0, 2, 4, 13, " 5 30 00.0000"},
+      {5.5, 3, 0, 2, 4, 14, "  5 30 00.0000"},
+      {5.5, 3, 0, 2, 4, 12, "************"},
+      {-1.0, 3, 0, 2, 0, 9, " 23 00 00"},
+      {23.99999999, 3, 0, 2, 0, 9, " 24 00 00"},
+      {-0.0000001, 4, 2, 3, 2, 14, "    0 00 00.00"},
+      {23.43929, 4, 2, 3, 2, 14, " + 23 26 21.44"},
+      {-23.43929, 4, 2, 3, 2, 14, " - 23 26 21.44"},
+      {359.9999999, 4, 0, 3, 0, 12, "   360 00 00"},
+      {1.0, 3, 0, 0, 0, 9, "*********"},
+      {1.0, 3, 0, 2, 0, 3, "***"},
+      {1.0, 3, 0, 2, 0, 41, "*****************************************"},
+      {13.5, 3, 0, 2, -1, 5, "13 30"},
+      {6.76818639, 3, 0, 2, 3, 14, "   6 46 05.471"},
+      {-12.25, 3, 2, 2, -1, 8, "  -12 15"},
+      {3.14159265358979, 1, 0, 2, 0, 9, " 12 00 00"},
+      {3.14159265358979, 2, 0, 3, 1, 14, "   180 00 00.0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatSexagesimal(c.value, c.unit, c.sign, c.lead, c.decimals, c.width), c.expected)
+        << c.value << " (" << c.unit << "," << c.sign << "," << c.lead << "," << c.decimals << "," << c.width << ")";
+  }
+}
+
+TEST(AngleFormatting, FormatDegMin) {
+  EXPECT_EQ(FormatDegMin(-23.44, 3, 8), "-23 26.4");
+  EXPECT_EQ(FormatDegMin(23.44, 2, 8), "n23 26.4");
+  EXPECT_EQ(FormatDegMin(-23.44, 2, 8), "s23 26.4");
+  EXPECT_EQ(FormatDegMin(0.0, 2, 8), "  0 00.0");
+  EXPECT_EQ(FormatDegMin(23.44, 3, 10), "  +23 26.4");
+  EXPECT_EQ(FormatDegMin(23.44, 3, 7), "*******");
+  EXPECT_EQ(FormatDegMin(-90.0, 1, 8), "270 00.0");
+  EXPECT_EQ(FormatDegMin(359.999, 1, 8), "359 59.9");
+  EXPECT_EQ(FormatDegMin(359.9995, 1, 8), "360 00.0");
+  EXPECT_EQ(FormatDegMin(12.99999, 3, 8), "+13 00.0");
+}
+
+TEST(AngleFormatting, FormatLongLatNormalisesTheLongitude) {
+  struct Case {
+    double longitude, latitude, storedLongitude;
+    const char* longitudeText;
+    const char* latitudeText;
+  };
+  const Case cases[] = {
+      {-90.0, 40.0, -90.0, "W  90 00.0", "N  40 00.0"},
+      {270.0, -33.8667, -90.0, "W  90 00.0", "S  33 52.0"},
+      {0.0004, 0.0, 0.0004, "    0 00.0", "    0 00.0"},
+      {-200.0, 5.0, 160.0, "E 160 00.0", "N   5 00.0"},
+  };
+  for (const Case& c : cases) {
+    double longitude = c.longitude;
+    std::string longitudeText, latitudeText;
+    FormatLongLat(longitude, c.latitude, longitudeText, latitudeText);
+    EXPECT_DOUBLE_EQ(longitude, c.storedLongitude);
+    EXPECT_EQ(longitudeText, c.longitudeText) << c.longitude;
+    EXPECT_EQ(latitudeText, c.latitudeText) << c.latitude;
+  }
+}
+
+}  // namespace
+}  // namespace deskeph::shell

@@ -1,0 +1,125 @@
+#include "shell/InitialValues.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/TextConsole.h"
+#include "shell/ReportSink.h"
+
+namespace deskeph::shell {
+namespace {
+
+class DefaultsFile : public ::testing::Test {
+ protected:
+  DefaultsFile()
+      : console_([](int) { return platform::kInputEnd; }, [this](std::string_view text) { screen_ += text; }, nullptr,
+                 false),
+        sink_(console_) {
+    char pattern[] = "/tmp/deskeph-defaults-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    path_ = (directory_ / "DE.DFT").string();
+  }
+  ~DefaultsFile() override {
+    chmod(path_.c_str(), 0644);
+    std::filesystem::remove_all(directory_);
+  }
+  void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  InitialValues Load() {
+    InitialValues values;
+    LoadDefaults(values, sink_, path_);
+    return values;
+  }
+  bool Failed() const {
+    const std::string expected = "Error reading file DE.DFT!!!\r\nBuilt in default values will be used.";
+    return screen_ == expected || screen_ == "\r\n" + expected;
+  }
+
+  std::filesystem::path directory_;
+  std::string path_;
+  std::string screen_;
+  platform::TextConsole console_;
+  ReportSink sink_;
+};
+
+const char* const kGoodFile =
+    "Start date         910301.12\n"
+    "Latitude           51.5\n"
+    "Longitude          -0.25\n"
+    "Interval           0.06\n"
+    "Number of lines        12\n"
+    "Time zone              -5\n"
+    "anything after line six is not read\n";
+
+TEST_F(DefaultsFile, MissingFileKeepsTheBuiltInValuesSilently) {
+  const InitialValues values = Load();
+  EXPECT_EQ(values.startDate, 910101.0);
+  EXPECT_EQ(values.lineCount, 5);
+  EXPECT_EQ(screen_, "");
+}
+
+TEST_F(DefaultsFile, ReadsTheSixFixedColumnFields) {
+  Write(kGoodFile);
+  const InitialValues values = Load();
+  EXPECT_DOUBLE_EQ(values.startDate, 910301.12);
+  EXPECT_DOUBLE_EQ(values.latitude, 51.5);
+  EXPECT_DOUBLE_EQ(values.longitude, -0.25);
+  EXPECT_DOUBLE_EQ(values.interval, 0.06);
+  EXPECT_EQ(values.lineCount, 12);
+  EXPECT_EQ(values.timeZone, -5);
+  EXPECT_EQ(screen_, "");
+}
+
+TEST_F(DefaultsFile, FieldRules) {
+  // Zone -5 in columns 24-25, a blank line count, no final line break, CR LF line ends.
+  Write("Start              910101\r\nLat                40.\r\nLong               -90.\r\n"
+        "Interval           1.\r\n\r\nZone                   -5");
+  const InitialValues values = Load();
+  EXPECT_DOUBLE_EQ(values.startDate, 9.10101);  // no point: an implied point before the last five digits
+  EXPECT_EQ(values.lineCount, 0);
+  EXPECT_EQ(values.timeZone, -5);
+  EXPECT_EQ(screen_, "");
+}
+
+TEST_F(DefaultsFile, BadFilesGiveTheTwoMessagesAndNoValue) {
+  const std::string cases[] = {
+      "Start              910301.12\nLat                50.\nLong               10.\nInt                2.\nLines   12\n",
+      "Start              910301.12\nLat                abc\nLong               10.\nInt                2.\n  7\n  8\n",
+      "Start              910301.12\nLat                50.\nLong               10.\nInt                2.\n"
+      "Lines                  1x\nZone                   1\n",
+      std::string(19, '\x01') + std::string("\x00\xff\x7f garbage\x1b[2J\n\n\n\n\n\n", 22),
+      "",
+      "Start              " + std::string(10 * 1024 * 1024, '9') + "\n",
+  };
+  for (const std::string& bytes : cases) {
+    screen_.clear();
+    Write(bytes);
+    const InitialValues values = Load();
+    EXPECT_TRUE(Failed()) << bytes.substr(0, 60) << " -> " << screen_;
+    EXPECT_EQ(values.startDate, 910101.0);
+    EXPECT_EQ(values.latitude, 40.0);
+    EXPECT_EQ(values.lineCount, 5);
+  }
+}
+
+TEST_F(DefaultsFile, UnreadableFileGivesTheTwoMessages) {
+  std::filesystem::create_directory(path_);
+  Load();
+  EXPECT_TRUE(Failed()) << screen_;
+  std::filesystem::remove(path_);
+  if (geteuid() != 0) {  // root reads files whatever their permissions
+    Write(kGoodFile);
+    chmod(path_.c_str(), 0);
+    screen_.clear();
+    const InitialValues values = Load();
+    EXPECT_TRUE(Failed()) << screen_;
+    EXPECT_EQ(values.lineCount, 5);
+  }
+}
+
+}  // namespace
+}  // namespace deskeph::shell
