@@ -1,16 +1,29 @@
 #include "reports/Session.h"
 
+#include "reports/PositionsReport.h"
+#include "reports/SiderealTimeReport.h"
 #include "shell/InitialValuesDialog.h"
 
 namespace deskeph::reports {
 
 Session::Session(platform::Console& console)
-    : sink(console), program_(console, sink, initialValues, MakeMenuFunctions()) {}
+    : sink(console),
+      ephemeris(sink),
+      precessionNutation(ephemeris),
+      catalog(catalog::MakeBuiltInCatalogMemory()),
+      stars(catalog),
+      places(ephemeris, precessionNutation, stars),
+      catalogFiles(catalog, sink),
+      context{sink, initialValues, dates, ephemeris, precessionNutation, places, catalog, catalogFiles},
+      program_(console, sink, initialValues, MakeMenuFunctions()) {}
 
 shell::MenuFunctions Session::MakeMenuFunctions() {
   shell::MenuFunctions functions;
   functions[0] = [this] { shell::InitialValuesDialog(initialValues, sink); };
   functions[1] = [this] { sink.FileOutput(); };
+  functions[2] = [this] { PositionsReport(context); };
+  functions[4] = [this] { SiderealTimeReport(context); };
+  functions[8] = [this] { catalogFiles.ChangeCatalog(); };
   return functions;
 }
 

@@ -2,7 +2,14 @@
 // ephemeris state, catalog in memory) and the menu functions wired to it.
 #pragma once
 
+#include "catalog/CatalogMemory.h"
+#include "catalog/CatalogStarSource.h"
+#include "catalog/ChangeCatalog.h"
+#include "ephemeris/PlaceComputation.h"
+#include "ephemeris/PrecessionNutation.h"
+#include "ephemeris/StoredEphemeris.h"
 #include "platform/Console.h"
+#include "reports/ReportContext.h"
 #include "shell/DateConversion.h"
 #include "shell/InitialValues.h"
 #include "shell/MainMenu.h"
@@ -24,6 +31,13 @@ class Session {
   shell::ReportSink sink;
   shell::InitialValues initialValues;
   shell::DateConverter dates;
+  ephemeris::Ephemeris ephemeris;
+  ephemeris::PrecessionNutation precessionNutation;
+  catalog::CatalogMemory catalog;
+  catalog::CatalogStarSource stars;
+  ephemeris::PlaceComputation places;
+  catalog::CatalogFiles catalogFiles;
+  ReportContext context;
 
  private:
   shell::MenuFunctions MakeMenuFunctions();
