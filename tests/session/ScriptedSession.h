@@ -77,12 +77,14 @@ class ScriptedSession {
   const std::string& screen() const { return screen_; }
   const std::vector<std::string>& commands() const { return commands_; }
 
-  // The screen as lines (CR LF separated).
+  // The screen as lines (CR LF separated), without the cursor sequences.
   std::vector<std::string> ScreenLines() const {
     std::vector<std::string> lines;
     std::string line;
     for (std::size_t i = 0; i < screen_.size(); ++i) {
-      if (screen_.compare(i, 2, "\r\n") == 0) {
+      if (screen_.compare(i, 6, "\x1b[?25l") == 0 || screen_.compare(i, 6, "\x1b[?25h") == 0) {
+        i += 5;
+      } else if (screen_.compare(i, 2, "\r\n") == 0) {
         lines.push_back(line);
         line.clear();
         ++i;
