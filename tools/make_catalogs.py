@@ -190,7 +190,7 @@ def further_stars(used_nomenclatures, built_in):
 
 def built_in_nomenclatures():
     """Lower-case sefstars.txt keys of the stars that the built-in list already holds."""
-    keys = {'hr6630'}
+    keys = {info['source'].lower() for info in make_star_list.UNNAMED.values()}
     for number, collapsed, _ in make_star_list.parse_star_list():
         if collapsed:
             keys.add(make_star_list.SEFSTARS_ALIASES.get(number,
@@ -236,7 +236,10 @@ def messier_cat_fallback():
             if not m or fields[0] != '2000' or len(fields) < 13:
                 continue
             ra = Fraction(fields[1]) + Fraction(fields[2]) / 60 + Fraction(fields[3]) / 3600
-            dec = make_star_list.sexagesimal(fields[4], fields[5], '0')
+            # Near the equator the sign stands on the minutes: "00 -49" is -0 49'.
+            negative = fields[4].startswith('-') or fields[5].startswith('-')
+            dec = Fraction(fields[4].lstrip('+-')) + Fraction(fields[5].lstrip('+-')) / 60
+            dec = -dec if negative else dec
             if ra == 0 and dec == 0:
                 continue  # a placeholder line ("There_is_no_M102")
             out[int(m.group(1))] = (float(ra), float(dec), float(fields[11]))

@@ -1,9 +1,10 @@
 #include "ephemeris/PrecessionNutation.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "ephemeris/NutationTerms.h"
 #include "ephemeris/TimeAndVectors.h"
@@ -17,14 +18,47 @@ void MultiplyMatrixVector(const Matrix3& m, const Vector3& v, Vector3& out) {
   for (int i = 0; i < 3; ++i) out[i] = Dot(m[i], in);
 }
 
+// Below this magnitude a double converts to a 64-bit integer exactly and has no fraction bits
+// below 2^-52 x 2^52; above it the library remainder is used.
+constexpr double kExactIntegerLimit = 4503599627370496.0;  // 2^52
+
+// x mod 1 with the sign of x, as std::fmod(x, 1.0): x minus its integer part is exact.
+double FractionOf(double x) {
+  if (!(std::fabs(x) < kExactIntegerLimit)) return std::fmod(x, 1.0);
+  return x - static_cast<double>(static_cast<std::int64_t>(x));
+}
+
+// x mod divisor with the sign of x, as std::fmod(x, divisor), for a positive whole divisor:
+// x minus a whole multiple of the divisor is exact, and one correction step repairs a quotient
+// that the rounded division put one off.
+double RemainderOf(double x, double divisor) {
+  if (!(std::fabs(x) < kExactIntegerLimit)) return std::fmod(x, divisor);
+  const double quotient = static_cast<double>(static_cast<std::int64_t>(x / divisor));
+  double remainder = x - quotient * divisor;
+  if (x >= 0.0) {
+    if (remainder < 0.0) {
+      remainder += divisor;
+    } else if (remainder >= divisor) {
+      remainder -= divisor;
+    }
+  } else {
+    if (remainder > 0.0) {
+      remainder -= divisor;
+    } else if (remainder <= -divisor) {
+      remainder += divisor;
+    }
+  }
+  return remainder;
+}
+
 // One fundamental argument of the nutation series in radians: constant + whole revolutions
 // (only their fraction, n t mod 1, enters) + the rest of the polynomial, all in arcseconds.
 double FundamentalArgument(double constant, double revolutions, double linear, double quadratic,
                            double cubic, double t) {
   constexpr double revolution = 1296000.0;
-  const double arcseconds = constant + std::fmod(revolutions * t, 1.0) * revolution + linear * t +
+  const double arcseconds = constant + FractionOf(revolutions * t) * revolution + linear * t +
                             quadratic * t * t + cubic * t * t * t;
-  return std::fmod(arcseconds, revolution) / arcsecondsPerRadian;
+  return RemainderOf(arcseconds, revolution) / arcsecondsPerRadian;
 }
 
 // Position of the sine or cosine of multiple k (-4 .. 4) of fundamental argument a (0 .. 4) in
@@ -35,7 +69,7 @@ constexpr int MultipleIndex(int a, int k) { return a * 9 + k + 4; }
 // A term's non-zero multipliers as table positions, in the order l, l', F, D, Omega.
 struct TermFactors {
   int count;
-  std::array<std::uint8_t, 5> index;
+  std::array<int, 5> index;
 };
 
 constexpr std::array<TermFactors, kNutationTermCount> MakeTermFactors() {
@@ -43,60 +77,60 @@ constexpr std::array<TermFactors, kNutationTermCount> MakeTermFactors() {
   for (int row = 0; row < kNutationTermCount; ++row) {
     for (int a = 0; a < 5; ++a) {
       const int m = kNutationTerms[row].multipliers[a];
-      if (m != 0) all[row].index[all[row].count++] = static_cast<std::uint8_t>(MultipleIndex(a, m));
+      if (m != 0) all[row].index[all[row].count++] = MultipleIndex(a, m);
     }
   }
   return all;
 }
 constexpr std::array<TermFactors, kNutationTermCount> kTermFactors = MakeTermFactors();
 
-// The rows sorted by their number of non-zero multipliers (1 to 5): rows of group k are
-// rows[start[k - 1]] .. rows[start[k] - 1]. Working through one group at a time spares a test
-// per multiplier; each term still gets exactly its own sequence of angle additions.
-struct TermGroups {
-  std::array<std::int16_t, kNutationTermCount> rows;
-  std::array<int, 6> start;
-};
+// The series is unrolled at compile time: every term becomes straight-line code with its table
+// positions and coefficients as constants, which lets its angle additions overlap the running
+// sums. The order of the operations is that of the plain loop, so are the results.
 
-constexpr TermGroups MakeTermGroups() {
-  TermGroups groups{};
-  int next = 0;
-  for (int k = 1; k <= 5; ++k) {
-    groups.start[k - 1] = next;
-    for (int row = 0; row < kNutationTermCount; ++row) {
-      if (kTermFactors[row].count == k) groups.rows[next++] = static_cast<std::int16_t>(row);
-    }
-  }
-  groups.start[5] = next;
-  return groups;
-}
-constexpr TermGroups kTermGroups = MakeTermGroups();
-static_assert(kTermGroups.start[5] == kNutationTermCount, "every term has 1 to 5 multipliers");
-
-// Sine and cosine of the sum of count angles, by successive angle additions.
-inline void TermAngle(const float* sines, const float* cosines, const std::uint8_t* index,
-                      int count, float& sine, float& cosine) {
-  float s = sines[index[0]];
-  float c = cosines[index[0]];
-  for (int k = 1; k < count; ++k) {
-    const float sm = sines[index[k]];
-    const float cm = cosines[index[k]];
+// Adds the angles of the factors k, k + 1, ... of term row to (s, c), one angle addition each.
+template <int Row, int K>
+[[gnu::always_inline]] inline void AddFactorAngles(const float* sines, const float* cosines,
+                                                   float& s, float& c) {
+  if constexpr (K < kTermFactors[Row].count) {
+    constexpr int index = kTermFactors[Row].index[K];
+    const float sm = sines[index];
+    const float cm = cosines[index];
     const float sn = s * cm + c * sm;
     c = c * cm - s * sm;
     s = sn;
+    AddFactorAngles<Row, K + 1>(sines, cosines, s, c);
   }
-  sine = s;
-  cosine = c;
 }
 
-// TermAngle for every term with exactly Count non-zero multipliers.
-template <int Count>
-void TermAngles(const float* sines, const float* cosines, float* termSines, float* termCosines) {
-  for (int i = kTermGroups.start[Count - 1]; i < kTermGroups.start[Count]; ++i) {
-    const int row = kTermGroups.rows[i];
-    TermAngle(sines, cosines, kTermFactors[row].index.data(), Count, termSines[row],
-              termCosines[row]);
+// Adds term row: coefficient (longitude) x sin(argument) to sumLongitude and coefficient
+// (obliquity) x cos(argument) to sumObliquity; tf is t in single precision for the rates.
+template <int Row>
+[[gnu::always_inline]] inline void AddTerm(const float* sines, const float* cosines, float tf,
+                                           double& sumLongitude, double& sumObliquity) {
+  constexpr int first = kTermFactors[Row].index[0];
+  float s = sines[first];
+  float c = cosines[first];
+  AddFactorAngles<Row, 1>(sines, cosines, s, c);
+  float longitude = kNutationTerms[Row].longitude;
+  float obliquity = kNutationTerms[Row].obliquity;
+  if constexpr (Row < kNutationRateCount) {
+    longitude += kNutationRates[Row].longitude * tf;
+    obliquity += kNutationRates[Row].obliquity * tf;
+  } else {
+    static_cast<void>(tf);
   }
+  sumLongitude += static_cast<double>(longitude) * static_cast<double>(s);
+  sumObliquity += static_cast<double>(obliquity) * static_cast<double>(c);
+}
+
+// Adds the terms Count - 1 down to 0: the smallest first, so that the large ones do not swallow
+// them.
+template <int Count, std::size_t... I>
+[[gnu::always_inline]] inline void AddTerms(std::index_sequence<I...>, const float* sines,
+                                            const float* cosines, float tf, double& sumLongitude,
+                                            double& sumObliquity) {
+  (AddTerm<Count - 1 - static_cast<int>(I)>(sines, cosines, tf, sumLongitude, sumObliquity), ...);
 }
 
 }  // namespace
@@ -136,40 +170,15 @@ void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& 
     }
   }
 
-  // Sine and cosine of every term's argument.
-  const int termCount = accuracyLevel >= 2 ? 4 : kNutationTermCount;
-  float termSines[kNutationTermCount];
-  float termCosines[kNutationTermCount];
-  if (termCount == kNutationTermCount) {
-    TermAngles<1>(sines, cosines, termSines, termCosines);
-    TermAngles<2>(sines, cosines, termSines, termCosines);
-    TermAngles<3>(sines, cosines, termSines, termCosines);
-    TermAngles<4>(sines, cosines, termSines, termCosines);
-    TermAngles<5>(sines, cosines, termSines, termCosines);
-  } else {
-    for (int row = 0; row < termCount; ++row) {
-      const TermFactors& factors = kTermFactors[row];
-      TermAngle(sines, cosines, factors.index.data(), factors.count, termSines[row],
-                termCosines[row]);
-    }
-  }
-
-  // Smallest terms first, so that the large ones do not swallow them; coefficients in single
-  // precision, the sums in double.
+  // Coefficients in single precision, the sums in double; all 106 terms, or the four largest.
+  const float tf = static_cast<float>(t);
   double sumLongitude = 0.0;
   double sumObliquity = 0.0;
-  for (int row = termCount - 1; row >= kNutationRateCount; --row) {
-    const NutationTerm& term = kNutationTerms[row];
-    sumLongitude += static_cast<double>(term.longitude) * static_cast<double>(termSines[row]);
-    sumObliquity += static_cast<double>(term.obliquity) * static_cast<double>(termCosines[row]);
-  }
-  const float tf = static_cast<float>(t);
-  for (int row = std::min(termCount, kNutationRateCount) - 1; row >= 0; --row) {
-    const NutationTerm& term = kNutationTerms[row];
-    const float longitude = term.longitude + kNutationRates[row].longitude * tf;
-    const float obliquity = term.obliquity + kNutationRates[row].obliquity * tf;
-    sumLongitude += static_cast<double>(longitude) * static_cast<double>(termSines[row]);
-    sumObliquity += static_cast<double>(obliquity) * static_cast<double>(termCosines[row]);
+  if (accuracyLevel >= 2) {
+    AddTerms<4>(std::make_index_sequence<4>{}, sines, cosines, tf, sumLongitude, sumObliquity);
+  } else {
+    AddTerms<kNutationTermCount>(std::make_index_sequence<kNutationTermCount>{}, sines, cosines,
+                                 tf, sumLongitude, sumObliquity);
   }
   dpsi = sumLongitude * 0.0001;
   deps = sumObliquity * 0.0001;
