@@ -12,7 +12,9 @@
 namespace deskeph::ephemeris {
 
 // PlaceKind: 1 apparent, 2 astrometric (3 heliocentric and 4 barycentric are not computed here).
-enum PlaceKind : std::int16_t { kApparent = 1, kAstrometric = 2, kHeliocentric = 3, kBarycentric = 4 };
+enum PlaceKind : std::int16_t {
+  kApparent = 1, kAstrometric = 2, kHeliocentric = 3, kBarycentric = 4,
+};
 
 // The observer of every place.
 inline constexpr std::int16_t observerBody = kEarth;
@@ -58,7 +60,8 @@ class PlaceComputation {
       : ephemeris_(ephemeris), precessionNutation_(precessionNutation), stars_(stars) {}
 
   // The place of objectCode (0..10 a BodyId, -k the star in slot k, above 10 nothing) at the TDT
-  // date jd: placeKind <= 1 apparent (true equator and equinox of date), >= 2 astrometric (J2000.0).
+  // date jd: placeKind <= 1 apparent (true equator and equinox of date), >= 2 astrometric
+  // (J2000.0).
   // ra hours, dec degrees; distance AU for a body, the parallax (arcseconds) for a star;
   // horizontalParallax and semidiameter arcseconds (0 for a star); magnitude (0 for a body).
   // Returns 0, or 1 when the stored ephemeris refused the date (it has written its message);

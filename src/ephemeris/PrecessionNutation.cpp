@@ -18,12 +18,14 @@ void MultiplyMatrixVector(const Matrix3& m, const Vector3& v, Vector3& out) {
   for (int i = 0; i < 3; ++i) out[i] = Dot(m[i], in);
 }
 
-// Below this magnitude a double converts to a 64-bit integer exactly and has no fraction bits
-// below 2^-52 x 2^52; above it the library remainder is used.
+// The two remainders of the fundamental arguments give the values of std::fmod, which is exact
+// but costs more than the rest of the argument, for less (a zero result may differ in its sign,
+// which never reaches the sums). Below 2^52 in magnitude the truncation to a 64-bit integer is
+// exact and so are the subtractions; beyond it, and for infinities and NaN, std::fmod serves.
 constexpr double kExactIntegerLimit = 4503599627370496.0;  // 2^52
 
 // x mod 1 with the sign of x, as std::fmod(x, 1.0): x minus its integer part is exact.
-double FractionOf(double x) {
+inline double FractionOf(double x) {
   if (!(std::fabs(x) < kExactIntegerLimit)) return std::fmod(x, 1.0);
   return x - static_cast<double>(static_cast<std::int64_t>(x));
 }
@@ -31,7 +33,7 @@ double FractionOf(double x) {
 // x mod divisor with the sign of x, as std::fmod(x, divisor), for a positive whole divisor:
 // x minus a whole multiple of the divisor is exact, and one correction step repairs a quotient
 // that the rounded division put one off.
-double RemainderOf(double x, double divisor) {
+inline double RemainderOf(double x, double divisor) {
   if (!(std::fabs(x) < kExactIntegerLimit)) return std::fmod(x, divisor);
   const double quotient = static_cast<double>(static_cast<std::int64_t>(x / divisor));
   double remainder = x - quotient * divisor;
@@ -53,7 +55,7 @@ double RemainderOf(double x, double divisor) {
 
 // One fundamental argument of the nutation series in radians: constant + whole revolutions
 // (only their fraction, n t mod 1, enters) + the rest of the polynomial, all in arcseconds.
-double FundamentalArgument(double constant, double revolutions, double linear, double quadratic,
+inline double FundamentalArgument(double constant, double revolutions, double linear, double quadratic,
                            double cubic, double t) {
   constexpr double revolution = 1296000.0;
   const double arcseconds = constant + FractionOf(revolutions * t) * revolution + linear * t +

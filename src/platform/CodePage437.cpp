@@ -46,16 +46,23 @@ constexpr std::array<const char*, 256> kUtf8 = {
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string text;
-  text.reserve(bytes.size() + bytes.size() / 2);
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b < 0x7F) {
-      text += c;
-    } else {
-      text += kUtf8[b];
-    }
-  }
+  AppendCp437AsUtf8(text, bytes);
   return text;
+}
+
+void AppendCp437AsUtf8(std::string& text, std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Printable ASCII is the same in both: copy such runs whole.
+    std::size_t run = i;
+    while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[run]) < 0x7F) {
+      ++run;
+    }
+    text.append(bytes.data() + i, run - i);
+    if (run < bytes.size()) text += kUtf8[static_cast<unsigned char>(bytes[run++])];
+    i = run;
+  }
 }
 
 }  // namespace deskeph::platform

@@ -56,10 +56,10 @@ std::string TextConsole::ReadLine() {
 }
 
 void TextConsole::WriteRecord(std::string_view record, bool advance) {
-  std::string text;
-  if (lineOpen_) text = "\r\n";
-  if (!record.empty()) text += Cp437ToUtf8(record.substr(1));
-  write_(text);
+  screenBytes_.clear();
+  if (lineOpen_) screenBytes_ = "\r\n";
+  if (!record.empty()) AppendCp437AsUtf8(screenBytes_, record.substr(1));
+  write_(screenBytes_);
   lineOpen_ = advance;
 }
 

@@ -48,6 +48,7 @@ class TextConsole final : public Console {
   bool cursorControl_;
   bool cursorHidden_ = false;
   bool lineOpen_ = false;  // a record has been written whose line break is still due
+  std::string screenBytes_;
   CommandRunner runCommand_;
 };
 

@@ -30,20 +30,30 @@ std::string Number(int value, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// The few layouts FormatSexagesimal builds are parsed once each and kept.
-const RecordLayout& CachedLayout(const std::string& text) {
+// The layout of FormatSexagesimal for one set of arguments (width, lead digits, decimals, signed
+// or not), built from its template and parsed the first time it is asked for. The program asks
+// for a handful of sets; they are remembered like the fixed layouts, which are parsed once.
+const RecordLayout& SexagesimalLayout(int width, int leadDigits, int decimals, bool signedValue, int length) {
   struct Entry {
-    std::string text;
+    int key = -1;
     std::unique_ptr<RecordLayout> layout;
   };
-  static std::array<Entry, 16> cache;
+  static std::array<Entry, 32> cache;
   static std::size_t nextVictim = 0;
-  for (Entry& entry : cache) {
-    if (entry.layout && entry.text == text) return *entry.layout;
+  const int key = ((width * 64 + leadDigits) * 64 + (decimals + 32)) * 2 + (signedValue ? 1 : 0);
+  for (const Entry& entry : cache) {
+    if (entry.key == key) return *entry.layout;
   }
+  // "(T  , A1,  I  ,1X,I2.2,1X,I2.2,F  .    )" with its blanks filled in or items blanked out.
+  std::string text = "(T" + Number(width - length + 1, 2) + ",";
+  text += signedValue ? " A1," : "    ,";
+  text += "  I" + Number(leadDigits, 2) + ",1X,I2.2,";
+  text += decimals >= 0 ? "1X,I2.2," : "        ";
+  text += decimals > 0 ? "F" + Number(decimals + 1, 2) + "." + Number(decimals, 4) : std::string(8, ' ');
+  text += ")";
   Entry& entry = cache[nextVictim];
   nextVictim = (nextVictim + 1) % cache.size();
-  entry.text = text;
+  entry.key = key;
   entry.layout = std::make_unique<RecordLayout>(text);
   return *entry.layout;
 }
@@ -67,7 +77,8 @@ std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t 
     x -= std::trunc(x / period) * period;
     if (x < 0.0) x += period;
   }
-  const double scale = decimals >= 0 ? std::pow(10.0, decimals) : 1.0 / 60.0;
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const double scale = decimals < 0 ? 1.0 / 60.0 : decimals <= 12 ? kPowers[decimals] : std::pow(10.0, decimals);
   x = RoundHalfAway(x * scale) / scale;
   x *= kTruncationGuard;
 
@@ -89,14 +100,6 @@ std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t 
   if (decimals > 0) length += decimals + 1;
   if (width < length) return Asterisks(width);
 
-  // "(T  , A1,  I  ,1X,I2.2,1X,I2.2,F  .    )" with its blanks filled in or items blanked out.
-  std::string layout = "(T" + Number(width - length + 1, 2) + ",";
-  layout += signMode != 0 ? " A1," : "    ,";
-  layout += "  I" + Number(leadDigits, 2) + ",1X,I2.2,";
-  layout += decimals >= 0 ? "1X,I2.2," : "        ";
-  layout += decimals > 0 ? "F" + Number(decimals + 1, 2) + "." + Number(decimals, 4) : std::string(8, ' ');
-  layout += ")";
-
   std::array<LayoutValue, 5> values;
   std::size_t count = 0;
   if (signMode != 0) values[count++] = sign;
@@ -104,9 +107,11 @@ std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t 
   values[count++] = m;
   if (decimals >= 0) values[count++] = s;
   if (decimals > 0) values[count++] = fraction;
-  const std::string work =
-      CachedLayout(layout).WriteWorkRecord(std::span<const LayoutValue>(values.data(), count), 40);
-  return work.substr(0, static_cast<std::size_t>(width));
+  static LayoutOutput scratch;  // buffers reused from call to call
+  char work[40];
+  SexagesimalLayout(width, leadDigits, decimals, signMode != 0, length)
+      .WriteWorkRecord(std::span<const LayoutValue>(values.data(), count), scratch, work, sizeof work);
+  return std::string(work, static_cast<std::size_t>(width));
 }
 
 std::string FormatDegMin(double degrees, std::int16_t mode, std::int16_t width) {

@@ -1,9 +1,10 @@
 #include "shell/RecordLayout.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace deskeph::shell {
@@ -31,21 +32,6 @@ int ReadNumber(std::string_view text, std::size_t& pos, int missing) {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string Asterisks(int width) { return std::string(static_cast<std::size_t>(width > 0 ? width : 0), '*'); }
-
-// Adds one unit in the last place of a decimal text of digits and one point.
-void IncrementDecimal(std::string& digits) {
-  for (std::size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] == '.') continue;
-    if (digits[i] != '9') {
-      ++digits[i];
-      return;
-    }
-    digits[i] = '0';
-  }
-  digits.insert(digits.begin(), '1');
-}
-
 // True when |value| x 10^decimals lies exactly halfway between two integers.
 bool IsExactHalf(double magnitude, int decimals) {
   if (magnitude == 0.0) return false;
@@ -58,66 +44,151 @@ bool IsExactHalf(double magnitude, int decimals) {
 
 }  // namespace
 
-std::string EditReal(double value, int width, int decimals, bool plusSign) {
-  if (!std::isfinite(value) || decimals < 0 || decimals > 40 || width <= 0) return Asterisks(width);
+void AppendReal(std::string& out, double value, int width, int decimals, bool plusSign) {
+  if (width <= 0) return;
+  const auto w = static_cast<std::size_t>(width);
+  // Powers of ten up to the widest field a value could fill.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double limit = width < 23 ? kPowers[width] : 1e22;
+  if (!std::isfinite(value) || decimals < 0 || decimals > 40 || std::fabs(value) >= limit) {
+    out.append(w, '*');
+    return;
+  }
   const double magnitude = std::fabs(value);
-  if (magnitude >= std::pow(10.0, width)) return Asterisks(width);
-  // Correct rounding of the binary value is half-away-from-zero except at exact ties, which
-  // the C library rounds to even; those are found exactly and rounded away by hand.
-  char buffer[128];
-  std::string digits;
-  if (IsExactHalf(magnitude, decimals)) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals + 1, magnitude);
-    digits = buffer;
-    digits.pop_back();
-    if (!digits.empty() && digits.back() == '.') digits.pop_back();
-    IncrementDecimal(digits);
+  char digits[448];
+  char* end = digits;
+  // Fast path: the scaled value is far from a half, so rounding it in binary gives the digits
+  // of the exact decimal expansion. Near a half, the exact expansion decides (below).
+  const double scaled = decimals <= 12 ? magnitude * kPowers[decimals] : 1e300;
+  const double below = std::floor(scaled);
+  if (scaled < 1e13 && std::fabs(scaled - below - 0.5) > 0.01) {
+    auto units = static_cast<std::uint64_t>(scaled - below > 0.5 ? below + 1.0 : below);
+    char reversed[32];
+    int count = 0;
+    for (int i = 0; i < decimals; ++i) {
+      reversed[count++] = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    reversed[count++] = '.';
+    do {
+      reversed[count++] = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    while (count > 0) *end++ = reversed[--count];
+  } else if (IsExactHalf(magnitude, decimals)) {
+    // Correct rounding of the binary value is half-away-from-zero except at exact ties, which
+    // the library rounds to even; those are rounded away by hand.
+    end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, decimals + 1).ptr;
+    --end;  // the tie digit 5
+    if (end[-1] == '.') --end;
+    // Add one unit in the last place.
+    char* p = end;
+    while (p != digits) {
+      --p;
+      if (*p == '.') continue;
+      if (*p != '9') {
+        ++*p;
+        break;
+      }
+      *p = '0';
+      if (p == digits) {
+        std::memmove(digits + 1, digits, static_cast<std::size_t>(end - digits));
+        digits[0] = '1';
+        ++end;
+        break;
+      }
+    }
   } else {
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
-    digits = buffer;
+    end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, decimals).ptr;
   }
-  const std::size_t point = digits.find('.');
-  std::string integerPart = digits.substr(0, point);
-  const std::string fraction = point == std::string::npos ? std::string() : digits.substr(point + 1);
-  if (integerPart == "0") integerPart.clear();
-  if (integerPart.empty() && decimals == 0) integerPart = "0";
+  std::string_view text(digits, static_cast<std::size_t>(end - digits));
+  std::string_view integerPart = text.substr(0, text.find('.'));
+  const std::string_view fraction = decimals > 0 ? text.substr(integerPart.size() + 1) : std::string_view();
+  if (integerPart == "0") integerPart = decimals == 0 ? "0" : "";
+  const bool sign = value < 0.0 || plusSign;
+  const std::size_t length = (sign ? 1 : 0) + integerPart.size() + 1 + fraction.size();
+  if (length > w) {
+    out.append(w, '*');
+    return;
+  }
+  char field[512];
+  char* p = field;
+  if (w <= sizeof field) {
+    std::memset(p, ' ', w - length);
+    p += w - length;
+  } else {
+    out.append(w - length, ' ');
+  }
+  if (sign) *p++ = value < 0.0 ? '-' : '+';
+  for (const char c : integerPart) *p++ = c;
+  *p++ = '.';
+  for (const char c : fraction) *p++ = c;
+  out.append(field, static_cast<std::size_t>(p - field));
+}
+
+void AppendInteger(std::string& out, std::int64_t value, int width, int minDigits, bool plusSign) {
+  if (width <= 0) return;
+  const auto w = static_cast<std::size_t>(width);
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char buffer[64];
+  char* begin = buffer + sizeof buffer;
+  while (magnitude != 0) {
+    *--begin = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  const int minimum = minDigits > 40 ? 40 : minDigits;
+  while (buffer + sizeof buffer - begin < minimum) *--begin = '0';
+  const bool empty = begin == buffer + sizeof buffer;
+  if (value < 0) {
+    *--begin = '-';
+  } else if (plusSign && !empty) {
+    *--begin = '+';
+  }
+  const auto length = static_cast<std::size_t>(buffer + sizeof buffer - begin);
+  if (length > w) {
+    out.append(w, '*');
+    return;
+  }
+  if (w <= 40) {
+    while (buffer + sizeof buffer - begin < static_cast<std::ptrdiff_t>(w)) *--begin = ' ';
+    out.append(begin, w);
+    return;
+  }
+  out.append(w - length, ' ');
+  out.append(begin, length);
+}
+
+void AppendText(std::string& out, std::string_view value, int width) {
+  if (width <= 0) {
+    out += value;
+    return;
+  }
+  const auto w = static_cast<std::size_t>(width);
+  if (w >= value.size()) {
+    out.append(w - value.size(), ' ');
+    out += value;
+  } else {
+    out += value.substr(0, w);
+  }
+}
+
+std::string EditReal(double value, int width, int decimals, bool plusSign) {
   std::string text;
-  if (value < 0.0) {
-    text = "-";
-  } else if (plusSign) {
-    text = "+";
-  }
-  text += integerPart;
-  text += '.';
-  text += fraction;
-  if (static_cast<int>(text.size()) > width) return Asterisks(width);
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  AppendReal(text, value, width, decimals, plusSign);
+  return text;
 }
 
 std::string EditInteger(std::int64_t value, int width, int minDigits, bool plusSign) {
-  if (width <= 0) return std::string();
-  const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
-  if (minDigits > 40) minDigits = 40;
-  if (static_cast<int>(digits.size()) < minDigits) {
-    digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
-  }
   std::string text;
-  if (value < 0) {
-    text = "-";
-  } else if (plusSign && !digits.empty()) {
-    text = "+";
-  }
-  text += digits;
-  if (static_cast<int>(text.size()) > width) return Asterisks(width);
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  AppendInteger(text, value, width, minDigits, plusSign);
+  return text;
 }
 
 std::string EditText(std::string_view value, int width) {
-  if (width <= 0) return std::string(value);
-  const auto w = static_cast<std::size_t>(width);
-  if (w >= value.size()) return std::string(w - value.size(), ' ') + std::string(value);
-  return std::string(value.substr(0, w));
+  std::string text;
+  AppendText(text, value, width);
+  return text;
 }
 
 bool ReadIntegerField(std::string_view field, std::int64_t& value) {
@@ -315,36 +386,57 @@ RecordLayout::RecordLayout(std::string_view text) {
 
 namespace {
 
-// The state of one statement while it is written.
+// The state of one statement while it is written, into the buffers of an output.
 struct Writer {
+  Writer(std::span<const LayoutValue> v, LayoutOutput& o) : values(v), output(o) {
+    output.count = 0;
+    if (output.records.empty()) output.records.emplace_back();
+    record = &output.records[0];
+    record->clear();
+  }
+
   std::span<const LayoutValue> values;
+  LayoutOutput& output;
   std::size_t next = 0;
   bool plusSign = false;
-  std::string record;
+  std::string* record = nullptr;
   std::size_t position = 1;  // 1-based column of the next character
-  std::vector<std::string> records;
 
   bool HasValue() const { return next < values.size(); }
 
   void Put(std::string_view text) {
     const std::size_t start = position - 1;
-    if (record.size() < start + text.size()) record.resize(start + text.size(), ' ');
-    record.replace(start, text.size(), text);
+    if (start == record->size()) {
+      *record += text;  // the usual case: fields written left to right
+    } else {
+      if (record->size() < start + text.size()) record->resize(start + text.size(), ' ');
+      record->replace(start, text.size(), text);
+    }
     position += text.size();
   }
 
   void EndRecord() {
-    records.push_back(std::move(record));
-    record.clear();
+    ++output.count;
+    if (output.records.size() <= output.count) output.records.emplace_back();
+    record = &output.records[output.count];
+    record->clear();
     position = 1;
   }
+
+  void Finish() { ++output.count; }
 };
 
 }  // namespace
 
 LayoutOutput RecordLayout::Write(std::span<const LayoutValue> values) const {
-  Writer writer;
-  writer.values = values;
+  LayoutOutput output;
+  WriteInto(values, output);
+  output.records.resize(output.count);
+  return output;
+}
+
+void RecordLayout::WriteInto(std::span<const LayoutValue> values, LayoutOutput& output) const {
+  Writer writer(values, output);
 
   // Runs items[from..] once; returns false when processing must stop (no value for a data item,
   // or a colon with no values left).
@@ -377,9 +469,14 @@ LayoutOutput RecordLayout::Write(std::span<const LayoutValue> values) const {
           case Kind::kReal: {
             if (!writer.HasValue()) return false;
             const LayoutValue& value = writer.values[writer.next++];
+            // A field that continues the record is edited straight into it.
+            const bool direct = writer.position - 1 == writer.record->size();
+            std::string& field = direct ? *writer.record : writer.output.field;
+            const std::size_t before = direct ? field.size() : 0;
+            if (!direct) field.clear();
             if (item.kind == Kind::kText) {
               const auto* text = std::get_if<std::string_view>(&value);
-              writer.Put(EditText(text ? *text : std::string_view(), item.width));
+              AppendText(field, text ? *text : std::string_view(), item.width);
             } else if (item.kind == Kind::kInteger) {
               std::int64_t number = 0;
               if (const auto* i = std::get_if<std::int64_t>(&value)) {
@@ -387,7 +484,7 @@ LayoutOutput RecordLayout::Write(std::span<const LayoutValue> values) const {
               } else if (const auto* d = std::get_if<double>(&value); d && std::isfinite(*d) && std::fabs(*d) < 9e18) {
                 number = static_cast<std::int64_t>(*d);
               }
-              writer.Put(EditInteger(number, item.width, item.digits < 0 ? 1 : item.digits, writer.plusSign));
+              AppendInteger(field, number, item.width, item.digits < 0 ? 1 : item.digits, writer.plusSign);
             } else {
               double number = 0.0;
               if (const auto* d = std::get_if<double>(&value)) {
@@ -395,7 +492,12 @@ LayoutOutput RecordLayout::Write(std::span<const LayoutValue> values) const {
               } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
                 number = static_cast<double>(*i);
               }
-              writer.Put(EditReal(number, item.width, item.digits < 0 ? 0 : item.digits, writer.plusSign));
+              AppendReal(field, number, item.width, item.digits < 0 ? 0 : item.digits, writer.plusSign);
+            }
+            if (direct) {
+              writer.position += field.size() - before;
+            } else {
+              writer.Put(field);
             }
             break;
           }
@@ -414,15 +516,24 @@ LayoutOutput RecordLayout::Write(std::span<const LayoutValue> values) const {
     writer.EndRecord();
     from = reversion_;
   }
-  writer.records.push_back(std::move(writer.record));
-  return LayoutOutput{std::move(writer.records), !hasBackslash_};
+  writer.Finish();
+  output.advance = !hasBackslash_;
 }
 
 std::string RecordLayout::WriteWorkRecord(std::span<const LayoutValue> values, std::size_t length) const {
-  LayoutOutput output = Write(values);
-  std::string work = output.records.empty() ? std::string() : output.records.front();
-  work.resize(length, ' ');
+  std::string work(length, ' ');
+  LayoutOutput output;
+  WriteWorkRecord(values, output, work.data(), length);
   return work;
+}
+
+void RecordLayout::WriteWorkRecord(std::span<const LayoutValue> values, LayoutOutput& output, char* work,
+                                   std::size_t length) const {
+  WriteInto(values, output);
+  const std::string& first = output.records[0];
+  const std::size_t n = first.size() < length ? first.size() : length;
+  std::memcpy(work, first.data(), n);
+  std::memset(work + n, ' ', length - n);
 }
 
 bool RecordLayout::Read(std::span<const std::string> lines, std::span<const LayoutTarget> targets) const {

@@ -16,11 +16,16 @@ namespace deskeph::shell {
 // One value of a statement: integers for I items, reals for F items, texts for A items.
 using LayoutValue = std::variant<std::int64_t, double, std::string_view>;
 
-// The records a statement produced. `advance` is false when the layout held a backslash: the
-// last record is then left open, with the cursor after its last character.
+// The records a statement produced: records[0] to records[count - 1]. `advance` is false when
+// the layout held a backslash: the last record is then left open, with the cursor after its last
+// character. An output can be written into again and again; it keeps its buffers.
 struct LayoutOutput {
   std::vector<std::string> records;
+  std::size_t count = 0;
   bool advance = true;
+  std::string field;  // scratch text of the field being edited
+
+  std::span<const std::string> Records() const { return {records.data(), count}; }
 };
 
 // Targets of a read: a real, a 16-bit integer or a text variable of fixed length.
@@ -37,6 +42,8 @@ class RecordLayout {
   // item takes the next value, ':' stops when no value is left, and when values remain at the
   // end the record is ended and processing resumes at the reversion point.
   LayoutOutput Write(std::span<const LayoutValue> values) const;
+  // The same into an output whose buffers are reused (no allocation once they have grown).
+  void WriteInto(std::span<const LayoutValue> values, LayoutOutput& output) const;
   LayoutOutput Write(std::initializer_list<LayoutValue> values) const {
     return Write(std::span<const LayoutValue>(values.begin(), values.size()));
   }
@@ -48,6 +55,8 @@ class RecordLayout {
 
   // Writes into a work record of fixed length: the first record's characters, blank-filled.
   std::string WriteWorkRecord(std::span<const LayoutValue> values, std::size_t length) const;
+  // The same into the first `length` characters of work (blank-filled); output is scratch space.
+  void WriteWorkRecord(std::span<const LayoutValue> values, LayoutOutput& output, char* work, std::size_t length) const;
 
  private:
   enum class Kind : std::uint8_t {
@@ -70,7 +79,11 @@ class RecordLayout {
   bool hasBackslash_ = false;
 };
 
-// Field editing on output, exposed for the callers that format single fields.
+// Field editing on output, appended to a text, or returned, for callers that format single
+// fields. Fw.d of value, Iw.m, Aw (width 0: the whole text).
+void AppendReal(std::string& out, double value, int width, int decimals, bool plusSign);
+void AppendInteger(std::string& out, std::int64_t value, int width, int minDigits, bool plusSign);
+void AppendText(std::string& out, std::string_view value, int width);
 std::string EditReal(double value, int width, int decimals, bool plusSign);
 std::string EditInteger(std::int64_t value, int width, int minDigits, bool plusSign);
 std::string EditText(std::string_view value, int width);

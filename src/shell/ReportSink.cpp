@@ -34,32 +34,36 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 void ReportSink::WriteToScreen(const LayoutOutput& output) {
-  for (std::size_t i = 0; i < output.records.size(); ++i) {
-    const bool last = i + 1 == output.records.size();
-    console_.WriteRecord(output.records[i], !last || output.advance);
+  const auto records = output.Records();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const bool last = i + 1 == records.size();
+    console_.WriteRecord(records[i], !last || output.advance);
   }
 }
 
 void ReportSink::WriteToFile(const LayoutOutput& output) {
   if (!fileOpen || fileDescriptor_ < 0) return;
-  std::string bytes;
-  if (fileNeedsLineBreak_) bytes = "\r\n";
+  fileBytes_.clear();
+  if (fileNeedsLineBreak_) fileBytes_ = "\r\n";
   fileNeedsLineBreak_ = false;
-  for (const std::string& record : output.records) {
-    bytes += record;
-    bytes += "\r\n";
+  for (const std::string& record : output.Records()) {
+    fileBytes_ += record;
+    fileBytes_ += "\r\n";
   }
-  WriteAll(fileDescriptor_, bytes);
+  WriteAll(fileDescriptor_, fileBytes_);
 }
 
 void ReportSink::ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values) {
-  WriteToScreen(layout.Write(values));
+  layout.WriteInto(values, output_);
+  WriteToScreen(output_);
 }
 
 void ReportSink::ToReport(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values) {
-  const LayoutOutput screenOutput = screen.Write(values);
-  WriteToScreen(screenOutput);
-  if (fileOpen) WriteToFile(&screen == &file ? screenOutput : file.Write(values));
+  screen.WriteInto(values, output_);
+  WriteToScreen(output_);
+  if (!fileOpen) return;
+  if (&screen != &file) file.WriteInto(values, output_);
+  WriteToFile(output_);
 }
 
 void ReportSink::Message(std::initializer_list<std::string_view> texts) {

@@ -66,6 +66,8 @@ class ReportSink final : public ephemeris::MessageSink {
   int fileDescriptor_ = -1;
   bool fileNeedsLineBreak_ = false;  // an appended file did not end with a line break
   std::string fileName_;             // as typed, without trailing blanks
+  LayoutOutput output_;              // buffers of the records being written
+  std::string fileBytes_;
 };
 
 }  // namespace deskeph::shell

@@ -83,8 +83,9 @@ TEST(ComputePlaceTest, CheckValuesAt2448440_5) {
   for (const Case& c : cases) {
     Fixture f(1);
     double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
-    const std::int16_t status = f.places.ComputePlace(kCheckDate, c.placeKind, c.objectCode, ra, dec,
-                                                      distance, parallax, semidiameter, magnitude);
+    const std::int16_t status = f.places.ComputePlace(kCheckDate, c.placeKind, c.objectCode, ra,
+                                                      dec, distance, parallax, semidiameter,
+                                                      magnitude);
     EXPECT_EQ(status, 0) << c.what;
     const std::string raText = RaText(ra);
     EXPECT_TRUE(raText == c.ra || (c.raAlternative != nullptr && raText == c.raAlternative))
@@ -309,6 +310,21 @@ TEST(AberrateTest, VelocityAcrossTheLineOfSightShiftsByBeta) {
   Vector3 fromZero{};
   Aberrate(p, v, 0.0, fromZero);
   for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(fromZero[i], out[i]);
+}
+
+TEST(AberrateTest, FollowsSpecialRelativityAtLargeSpeed) {
+  // At three tenths of the speed of light the second-order part is large: the angle from the
+  // direction of motion obeys cos(theta') = (cos(theta) + beta) / (1 + beta cos(theta)).
+  const double beta = 0.3;
+  const Vector3 v{beta * speedOfLight, 0.0, 0.0};
+  for (double thetaDegrees : {30.0, 60.0, 90.0, 135.0}) {
+    const double theta = thetaDegrees * 3.14159265358979323846 / 180.0;
+    const Vector3 p{5.0 * std::cos(theta), 5.0 * std::sin(theta), 0.0};
+    Vector3 out{};
+    Aberrate(p, v, 0.0, out);
+    const double expected = std::acos((std::cos(theta) + beta) / (1.0 + beta * std::cos(theta)));
+    EXPECT_NEAR(std::atan2(out[1], out[0]), expected, 1e-12) << thetaDegrees;
+  }
 }
 
 TEST(AberrateTest, VelocityAlongTheLineOfSightDoesNotTurnTheVector) {

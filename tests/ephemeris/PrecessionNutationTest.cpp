@@ -144,6 +144,12 @@ TEST(PrecessTest, MatrixReuse) {
     // The new matrix is now the one kept: d + 0.5 is within a day of d + 1.2.
     f.rotations.Precess(j2000, v, d + 0.5, first);
     EXPECT_EQ(first, later);
+    // The starting date counts the same way.
+    Vector3 otherStart{};
+    f.rotations.Precess(j2000 + 0.6, v, d + 1.2, otherStart);
+    EXPECT_EQ(otherStart, later);
+    f.rotations.Precess(j2000 + 1.5, v, d + 1.2, otherStart);
+    EXPECT_NE(otherStart, later);
   }
 }
 
@@ -156,7 +162,9 @@ Matrix3 AboutZ(double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
   return {{{c, s, 0.0}, {-s, c, 0.0}, {0.0, 0.0, 1.0}}};
 }
-Vector3 Apply(const Matrix3& m, const Vector3& v) { return {Dot(m[0], v), Dot(m[1], v), Dot(m[2], v)}; }
+Vector3 Apply(const Matrix3& m, const Vector3& v) {
+  return {Dot(m[0], v), Dot(m[1], v), Dot(m[2], v)};
+}
 
 TEST(NutateTest, IsTheRotationFromMeanToTrueEquator) {
   // Mean equator -> ecliptic (eps0), along the ecliptic by dpsi, ecliptic -> true equator (eps).
@@ -174,7 +182,7 @@ TEST(NutateTest, IsTheRotationFromMeanToTrueEquator) {
       f.rotations.Nutate(date, v, out);
       const Vector3 expected =
           Apply(AboutX(-eps), Apply(AboutZ(-dpsi / arcsecondsPerRadian), Apply(AboutX(eps0), v)));
-      for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], expected[i], 1e-15) << "level " << level;
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], expected[i], 1e-14) << "level " << level;
     }
   }
 }

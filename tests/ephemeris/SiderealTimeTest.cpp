@@ -58,8 +58,8 @@ TEST(SiderealTimeTest, ApparentMinusMeanIsTheEquationOfTheEquinoxes) {
 }
 
 TEST(SiderealTimeTest, StaysInZeroTo24AcrossTheWrap) {
-  // Greenwich mean sidereal time passes 0h near 1991 January 1, 17h17m UT; step across it in
-  // steps of about 9 microseconds of time.
+  // Greenwich mean sidereal time passes 0h on 1991 January 1 at about 17h16m34s UT; step across
+  // it in steps of about 9 microseconds of time.
   const Fixture f(1);
   const double crossing = 0.7198488279;
   bool sawJustBelow24 = false;

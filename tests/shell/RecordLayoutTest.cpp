@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -161,6 +164,46 @@ TEST(RecordLayoutRead, FieldEditing) {
   EXPECT_TRUE(ReadIntegerField("-5 ", number));
   EXPECT_EQ(number, -5);
   EXPECT_FALSE(ReadIntegerField("1.0", number));
+}
+
+}  // namespace
+}  // namespace deskeph::shell
+
+namespace deskeph::shell {
+namespace {
+
+// Away from exact ties, correct rounding of the binary value (the C library's) is what Fw.d must
+// give; this compares the two over many values, many of them just beside a half.
+TEST(RecordLayoutEditReal, AgreesWithCorrectRoundingAwayFromExactTies) {
+  std::uint64_t state = 12345;
+  const auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+  };
+  int compared = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const int decimals = static_cast<int>(next() * 9);
+    const double scale = std::pow(10.0, static_cast<int>(next() * 12) - 3);
+    double value = next() * scale;
+    if (i % 2 == 0) value = (std::floor(value * std::pow(10.0, decimals)) + 0.5) / std::pow(10.0, decimals);
+    if (i % 3 == 0) value = -value;
+    char exact[200];
+    std::snprintf(exact, sizeof exact, "%.90f", std::fabs(value));
+    const char* point = std::strchr(exact, '.');
+    const std::string after(point + 1 + decimals);
+    if (after[0] == '5' && after.find_first_not_of('0', 1) == std::string::npos) continue;  // an exact tie
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.*f", decimals, std::fabs(value));
+    std::string text = expected;
+    if (text.rfind("0.", 0) == 0 && decimals > 0) text.erase(0, 1);
+    if (text == "0" && decimals == 0) text = "0";
+    if (decimals == 0) text += '.';
+    if (value < 0) text = "-" + text;
+    const int width = static_cast<int>(text.size()) + 1;
+    ASSERT_EQ(EditReal(value, width, decimals, false), " " + text) << value << " F" << width << "." << decimals;
+    ++compared;
+  }
+  EXPECT_GT(compared, 150000);
 }
 
 }  // namespace
