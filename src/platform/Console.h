@@ -37,6 +37,8 @@ class Console {
   virtual int RunCommand(const std::string& command) = 0;
   // Ends the current screen line, if one is open; used before the program ends.
   virtual void FinishLine() = 0;
+  // Writes out any screen output still held back.
+  virtual void Flush() = 0;
 
   // Called when the input has ended; the program quits as it does on F10 and does not return.
   void SetEndOfInputHandler(std::function<void()> handler) { endOfInput_ = std::move(handler); }

@@ -134,7 +134,7 @@ std::unique_ptr<TextConsole> MakeStandardConsole() {
   std::atexit(RestoreTerminal);
   return std::make_unique<TextConsole>([](int timeoutMs) { return gInput.Read(timeoutMs); },
                                        [](std::string_view text) { WriteAll(STDOUT_FILENO, text); }, modes,
-                                       outputTerminal);
+                                       outputTerminal, /*buffered=*/true);
 }
 
 }  // namespace deskeph::platform

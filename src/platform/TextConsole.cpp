@@ -18,11 +18,30 @@ constexpr std::size_t kMaxReplyLength = 4096;
 
 }  // namespace
 
-TextConsole::TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl)
+// Screen output held back beyond this size is written out at once.
+constexpr std::size_t kFlushSize = 1 << 16;
+
+TextConsole::TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered)
     : read_(std::move(read)), write_(std::move(write)), modes_(modes), cursorControl_(cursorControl),
-      runCommand_(RunShellCommand) {}
+      buffered_(buffered), runCommand_(RunShellCommand) {}
+
+void TextConsole::Emit(std::string_view bytes) {
+  if (!buffered_) {
+    write_(bytes);
+    return;
+  }
+  pending_ += bytes;
+  if (pending_.size() >= kFlushSize) Flush();
+}
+
+void TextConsole::Flush() {
+  if (pending_.empty()) return;
+  write_(pending_);
+  pending_.clear();
+}
 
 Key TextConsole::ReadKey() {
+  Flush();
   if (modes_) modes_->KeyMode();
   Key key;
   if (!DecodeKey(read_, key)) {
@@ -33,6 +52,7 @@ Key TextConsole::ReadKey() {
 }
 
 std::string TextConsole::ReadLine() {
+  Flush();
   if (modes_) modes_->LineMode();
   std::string line;
   bool any = false;
@@ -50,7 +70,7 @@ std::string TextConsole::ReadLine() {
     return std::string();
   }
   // A terminal has echoed the reply and its Enter; for a script the program shows it.
-  if (!modes_) write_(Cp437ToUtf8(line) + "\r\n");
+  if (!modes_) write_(Cp437ToUtf8(line) + "\r\n");  // shown at once: nothing is held back here
   lineOpen_ = false;
   return line;
 }
@@ -59,27 +79,28 @@ void TextConsole::WriteRecord(std::string_view record, bool advance) {
   screenBytes_.clear();
   if (lineOpen_) screenBytes_ = "\r\n";
   if (!record.empty()) AppendCp437AsUtf8(screenBytes_, record.substr(1));
-  write_(screenBytes_);
+  Emit(screenBytes_);
   lineOpen_ = advance;
 }
 
 void TextConsole::FinishLine() {
-  if (lineOpen_) write_("\r\n");
+  if (lineOpen_) Emit("\r\n");
   lineOpen_ = false;
 }
 
 void TextConsole::HideCursor() {
   cursorHidden_ = true;
-  if (cursorControl_) write_("\x1b[?25l");
+  if (cursorControl_) Emit("\x1b[?25l");
 }
 
 void TextConsole::ShowCursor() {
   cursorHidden_ = false;
-  if (cursorControl_) write_("\x1b[?25h");
+  if (cursorControl_) Emit("\x1b[?25h");
 }
 
 int TextConsole::RunCommand(const std::string& command) {
   FinishLine();
+  Flush();
   if (modes_) modes_->UserMode();
   if (cursorControl_ && cursorHidden_) write_("\x1b[?25h");
   const int status = runCommand_(command, modes_ != nullptr);

@@ -27,7 +27,10 @@ class TextConsole final : public Console {
 
   // modes is null when the input is not a terminal: replies are then echoed by the program so
   // that a transcript shows them. cursorControl sends the cursor sequences (output a terminal).
-  TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl);
+  // buffered: screen output is collected and written out before the program waits for input,
+  // runs a command or ends (one write for a whole table instead of one per record).
+  TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered = false);
+  ~TextConsole() override { Flush(); }
 
   Key ReadKey() override;
   std::string ReadLine() override;
@@ -36,6 +39,7 @@ class TextConsole final : public Console {
   void ShowCursor() override;
   int RunCommand(const std::string& command) override;
   void FinishLine() override;
+  void Flush() override;
 
   // Runs the command line; the default forks /bin/sh -c. Replaced by tests.
   using CommandRunner = std::function<int(const std::string&, bool inputIsTerminal)>;
@@ -47,7 +51,11 @@ class TextConsole final : public Console {
   TerminalModes* modes_;
   bool cursorControl_;
   bool cursorHidden_ = false;
+  void Emit(std::string_view bytes);
+
   bool lineOpen_ = false;  // a record has been written whose line break is still due
+  bool buffered_;
+  std::string pending_;    // screen bytes not yet written (buffered only)
   std::string screenBytes_;
   CommandRunner runCommand_;
 };

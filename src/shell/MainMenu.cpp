@@ -53,6 +53,7 @@ void MainProgram::Quit() {
   console_.FinishLine();
   console_.WriteRecord(" Stop - Program terminated.", true);
   console_.FinishLine();
+  console_.Flush();
 }
 
 int MainProgram::Run() {
