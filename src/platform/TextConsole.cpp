@@ -41,8 +41,9 @@ void TextConsole::Flush() {
 }
 
 Key TextConsole::ReadKey() {
-  Flush();
+  // The mode is set before the screen is shown, so that a key pressed at once is read raw.
   if (modes_) modes_->KeyMode();
+  Flush();
   Key key;
   if (!DecodeKey(read_, key)) {
     EndOfInput();
@@ -52,8 +53,8 @@ Key TextConsole::ReadKey() {
 }
 
 std::string TextConsole::ReadLine() {
-  Flush();
   if (modes_) modes_->LineMode();
+  Flush();
   std::string line;
   bool any = false;
   while (true) {
