@@ -9,7 +9,7 @@ build:
 	cmake --build build -j $(JOBS)
 
 run: build
-	./build/deskeph
+	@./build/deskeph
 
 test:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDESKEPH_SANITIZE=ON > /dev/null

@@ -28,8 +28,9 @@ constexpr std::string_view kPositionMenuBox[11] = {
     "\xc8\xcd\xcd\xcd\xcd\xcf\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc",
 };
 
-// The four kinds of the Position Menu, keys F1 to F4.
-enum PlaceKindKey { kApparent = 1, kAstrometric = 2, kHeliocentric = 3, kBarycentric = 4 };
+// The four kinds of the Position Menu, keys F1 to F4, are the place kinds 1 to 4.
+using ephemeris::kAstrometric;
+using ephemeris::kHeliocentric;
 
 struct KindTexts {
   const char* screenTitle;

@@ -146,3 +146,22 @@ TEST(ChangeCatalogSession, ReadErrorsWhilePaging) {
 
 }  // namespace
 }  // namespace deskeph::testing
+
+namespace deskeph::testing {
+namespace {
+
+// After a failed change the counters still describe the large catalog, but no file is open:
+// a lookup that would page keeps the block in memory and reads nothing.
+TEST(ChangeCatalogSession, NoPagingWithoutAnOpenCatalogFile) {
+  ScriptedSession run;
+  run.WriteFile("BIG.CAT", CatalogFile(450, "450", "Four hundred and fifty"));
+  EXPECT_EQ(run.Run(F(9) + "BIG.CAT\nn\n" + F(9) + "GONE.CAT\n" + F(3) + F(4) + "300\n\n\n" + F(10)), 0);
+  const auto lines = Lines(run);
+  EXPECT_TRUE(Has(lines, "Name not found.  Try again."));
+  EXPECT_EQ(run.session().catalog.lastRecord, 450);
+  EXPECT_EQ(run.session().catalog.firstInMemory, 1);
+  EXPECT_EQ(run.session().catalog.lastInMemory, 200);
+}
+
+}  // namespace
+}  // namespace deskeph::testing
