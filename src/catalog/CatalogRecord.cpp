@@ -1,5 +1,7 @@
 #include "catalog/CatalogRecord.h"
 
+#include "catalog/ObjectLookup.h"
+
 #include <bit>
 #include <cstddef>
 
@@ -123,28 +125,7 @@ CatalogHeader MakeCatalogHeader(int count, std::string_view catalogId) {
 }
 
 int CatalogHeaderCount(const CatalogHeader& header) {
-  // Read from right to left, as a count typed anywhere in the 8 places must be found.
-  long value = 0;
-  long power = 1;
-  bool signSeen = false;
-  for (std::size_t i = header.recordCountText.size(); i-- > 0;) {
-    const char c = header.recordCountText[i];
-    if (c == ' ') continue;
-    if (signSeen) return 0;
-    if (c == '-') {
-      value = -value;
-      signSeen = true;
-    } else if (c == '+') {
-      signSeen = true;
-    } else if (c >= '0' && c <= '9') {
-      value += (c - '0') * power;
-      power *= 10;
-    } else {
-      return 0;
-    }
-  }
-  if (value > 32767 || value < -32767) return 0;
-  return static_cast<int>(value);
+  return ParseShortInteger(std::string_view(header.recordCountText.data(), header.recordCountText.size()));
 }
 
 bool CatalogIdPresent(const CatalogHeader& header) {

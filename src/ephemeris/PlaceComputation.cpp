@@ -203,6 +203,22 @@ void PlaceComputation::AstrometricBodyPlace(double jd, std::int16_t observer, st
   VectorToRaDec(vector, ra, dec);
 }
 
+namespace {
+
+// The star's vector from the Earth (barycentric position earth) at the date jd: catalog place and
+// motions to vectors, moved linearly from J2000.0 to jd; and its light time.
+void GeocentricStarVector(double jd, double starRa, double starDec, double pmRa, double pmDec, double parallax,
+                          double radialVelocity, const Vector3& earth, Vector3& vector, double& tau) {
+  Vector3 position{};
+  Vector3 velocity{};
+  Vector3 moved{};
+  StarToVectors(starRa, starDec, pmRa, pmDec, parallax, radialVelocity, position, velocity);
+  ApplySpaceMotion(j2000, position, velocity, jd, moved);
+  GeocentricVector(moved, earth, vector, tau);
+}
+
+}  // namespace
+
 void PlaceComputation::ApparentStarPlace(double jd, std::int16_t observer, double starRa,
                                          double starDec, double pmRa, double pmDec,
                                          double parallax, double radialVelocity, double& ra,
@@ -218,14 +234,9 @@ void PlaceComputation::ApparentStarPlace(double jd, std::int16_t observer, doubl
     ra = dec = 0.0;
     return;
   }
-  Vector3 position{};
-  Vector3 velocity{};
-  Vector3 moved{};
   Vector3 vector{};
   double tau = 0.0;
-  StarToVectors(starRa, starDec, pmRa, pmDec, parallax, radialVelocity, position, velocity);
-  ApplySpaceMotion(j2000, position, velocity, jd, moved);
-  GeocentricVector(moved, earth, vector, tau);
+  GeocentricStarVector(jd, starRa, starDec, pmRa, pmDec, parallax, radialVelocity, earth, vector, tau);
   ApparentFromGeocentric(jd, vector, tau, earthHeliocentric, earthVelocity, ra, dec);
 }
 
@@ -239,14 +250,9 @@ void PlaceComputation::AstrometricStarPlace(double jd, std::int16_t observer, do
     ra = dec = 0.0;
     return;
   }
-  Vector3 position{};
-  Vector3 velocity{};
-  Vector3 moved{};
   Vector3 vector{};
   double tau = 0.0;
-  StarToVectors(starRa, starDec, pmRa, pmDec, parallax, radialVelocity, position, velocity);
-  ApplySpaceMotion(j2000, position, velocity, jd, moved);
-  GeocentricVector(moved, earth, vector, tau);
+  GeocentricStarVector(jd, starRa, starDec, pmRa, pmDec, parallax, radialVelocity, earth, vector, tau);
   VectorToRaDec(vector, ra, dec);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,49 @@ TEST(ChangeCatalogSession, NoPagingWithoutAnOpenCatalogFile) {
   EXPECT_EQ(run.session().catalog.lastRecord, 450);
   EXPECT_EQ(run.session().catalog.firstInMemory, 1);
   EXPECT_EQ(run.session().catalog.lastInMemory, 200);
+}
+
+}  // namespace
+}  // namespace deskeph::testing
+
+namespace deskeph::testing {
+namespace {
+
+// Records of any content are listed and computed without harm: NaN and huge numbers print as
+// asterisks, control bytes in names show as their code page 437 glyphs, never as terminal codes.
+TEST(ChangeCatalogSession, StrangeRecordsAreSafeToListAndCompute) {
+  std::string bytes = std::string("2       Strange values") + std::string(46, ' ');
+  CatalogStar nan;
+  nan.name1 = catalog::MakeName8("NAN");
+  nan.name2 = catalog::Name8{'\x1b', '[', '2', 'J', '\x07', '\0', '\r', '\n'};
+  nan.name3 = catalog::MakeName8("");
+  nan.ra = std::numeric_limits<double>::quiet_NaN();
+  nan.dec = std::numeric_limits<double>::infinity();
+  nan.parallax = std::numeric_limits<float>::quiet_NaN();
+  CatalogStar huge;
+  huge.name1 = catalog::MakeName8("HUGE");
+  huge.name2 = huge.name3 = catalog::MakeName8("");
+  huge.ra = 1e300;
+  huge.dec = -1e300;
+  huge.pmRa = 1e308;
+  huge.radialVelocity = 3e38f;
+  for (const CatalogStar& star : {nan, huge}) {
+    unsigned char record[68];
+    catalog::EncodeCatalogRecord(star, record);
+    bytes.append(reinterpret_cast<const char*>(record), 68);
+  }
+  ScriptedSession run;
+  run.WriteFile("ODD.CAT", bytes);
+  EXPECT_EQ(run.Run(F(9) + "ODD.CAT\ny\n\n" + F(3) + F(1) + "NAN\n\n" + F(3) + F(2) + "HUGE\n\n" + F(10)), 0);
+  const auto lines = Lines(run);
+  EXPECT_TRUE(Has(lines, "Data for   2 objects now in memory."));
+  const auto listed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("    1   NAN", 0) == 0; });
+  ASSERT_NE(listed, lines.end());
+  EXPECT_EQ(listed->find('\x1b'), std::string::npos);
+  EXPECT_NE(listed->find("****************"), std::string::npos) << *listed;
+  EXPECT_EQ(run.screen().find("\x1b[2J"), std::string::npos);
+  EXPECT_TRUE(Has(lines, "                          Apparent Places of NAN     "));
+  EXPECT_TRUE(Has(lines, "                        Astrometric Places of HUGE    "));
 }
 
 }  // namespace
