@@ -47,7 +47,9 @@ void ReportSink::WriteToFile(const LayoutOutput& output) {
   if (fileNeedsLineBreak_) fileBytes_ = "\r\n";
   fileNeedsLineBreak_ = false;
   for (const std::string& record : output.Records()) {
-    fileBytes_ += record;
+    // A printer (a character device) takes the records as the screen does: the first
+    // character is carriage control and is not printed.
+    fileBytes_.append(fileIsDevice_ && !record.empty() ? std::string_view(record).substr(1) : std::string_view(record));
     fileBytes_ += "\r\n";
   }
   WriteAll(fileDescriptor_, fileBytes_);
@@ -130,6 +132,7 @@ void ReportSink::FileOutput() {
       if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
       fileNeedsLineBreak_ = false;
       struct stat info {};
+      fileIsDevice_ = fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
       if (!created && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         // The file is open for writing only; its last byte is looked at through a second handle.
         const int reader = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

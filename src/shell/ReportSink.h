@@ -65,6 +65,7 @@ class ReportSink final : public ephemeris::MessageSink {
   platform::Console& console_;
   int fileDescriptor_ = -1;
   bool fileNeedsLineBreak_ = false;  // an appended file did not end with a line break
+  bool fileIsDevice_ = false;        // the output "file" is a printer or terminal
   std::string fileName_;             // as typed, without trailing blanks
   LayoutOutput output_;              // buffers of the records being written
   std::string fileBytes_;

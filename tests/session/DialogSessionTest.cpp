@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -108,6 +113,35 @@ TEST(PauseSession, ShortRepliesReturnAndLongerOnesRunAsCommands) {
   EXPECT_EQ(run.commands(), std::vector<std::string>{"echo hello > made.txt"});
   EXPECT_EQ(run.ReadFile("made.txt"), "hello\n");
   EXPECT_EQ(CountLines(run.ScreenLines(), kPause), 4);
+}
+
+}  // namespace
+}  // namespace deskeph::testing
+
+namespace deskeph::testing {
+namespace {
+
+// A character device as the output file (a printer, here a pseudo-terminal) is written like the
+// screen: without the carriage-control column.
+TEST(FileOutputSession, ACharacterDeviceGetsTheRecordsAsTheScreenDoes) {
+  int master = -1;
+  int slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  struct termios modes {};
+  tcgetattr(slave, &modes);
+  cfmakeraw(&modes);  // the bytes as written, without the line discipline's changes
+  tcsetattr(slave, TCSANOW, &modes);
+  ScriptedSession run;
+  EXPECT_EQ(run.Run(F(2) + name + "\n\n" + F(5) + "\n" + F(10)), 0);
+  std::string printed;
+  char buffer[4096];
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<std::size_t>(n));
+  close(slave);
+  close(master);
+  EXPECT_EQ(printed.substr(0, 67), "                * * Sidereal Times for Longitude W  90 00.0 * *\r\n\r\n") << printed;
+  EXPECT_NE(printed.find("\r\n2448257.50000  1991 Jan  1"), std::string::npos);
 }
 
 }  // namespace
