@@ -1,6 +1,10 @@
 #include "reports/Session.h"
 
+#include "reports/DailyConfigurationReport.h"
+#include "reports/NavigationReport.h"
+#include "reports/PhysicalEphemerisReport.h"
 #include "reports/PositionsReport.h"
+#include "reports/RiseSetReport.h"
 #include "reports/SiderealTimeReport.h"
 #include "shell/InitialValuesDialog.h"
 
@@ -22,7 +26,11 @@ shell::MenuFunctions Session::MakeMenuFunctions() {
   functions[0] = [this] { shell::InitialValuesDialog(initialValues, sink); };
   functions[1] = [this] { sink.FileOutput(); };
   functions[2] = [this] { PositionsReport(context); };
+  functions[3] = [this] { PhysicalEphemerisReport(context); };
   functions[4] = [this] { SiderealTimeReport(context); };
+  functions[5] = [this] { RiseSetReport(context); };
+  functions[6] = [this] { NavigationReport(context); };
+  functions[7] = [this] { DailyConfigurationReport(context); };
   functions[8] = [this] { catalogFiles.ChangeCatalog(); };
   return functions;
 }
