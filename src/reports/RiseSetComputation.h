@@ -2,7 +2,13 @@
 // the Sun, twilight; and the refraction and day-marker helpers that other reports share.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ephemeris/PlaceComputation.h"
+#include "ephemeris/StoredEphemeris.h"
 
 namespace deskeph::reports {
 
@@ -13,5 +19,104 @@ double Refraction(double h);
 // The marker of an event time given in hours from 0h of the tabulated day: "<" two or more days
 // before, "p" the previous day, " " the day itself, "f" the following day, ">" two or more after.
 char DayMarker(double hours);
+
+// Sidereal days per solar day: the rate of the hour angle of a fixed point of the sky.
+inline constexpr double siderealRate = 1.002737909350795;
+
+// Statuses of ComputeNextDay.
+inline constexpr std::int16_t kRiseSetPlaceFailed = 1;     // the place computation refused a date
+inline constexpr std::int16_t kRiseSetNoConvergence = 2;   // the transit search did not settle
+
+// Iterations of the transit search after which it gives up. Every object of the program settles
+// in a handful; only a catalog record with non-numeric data can reach the limit.
+inline constexpr int kTransitIterationLimit = 50;
+
+// What one day hands to the next. Dates are TDT Julian dates, right ascension hours, declination
+// degrees, rates per day.
+struct RiseSetState {
+  double previousTransit = 0.0;   // the last ephemeris transit found
+  double previousRa = 0.0;        // apparent right ascension at previousTransit
+  double previousDec = 0.0;       // apparent declination at previousTransit
+  double hourAngleRate = siderealRate;  // cycles of hour angle per day for the day's arcs
+  double dailyRate = siderealRate;      // the same, measured between the last two transits
+  double decRate = 0.0;           // degrees per day between the last two transits
+  bool upAtDayEnd = false;        // the previous day ended with the object up (no set found)
+  double previousSet = 0.0;       // the date that stood as the previous day's set
+  std::string previousSetAzimuth = "    ";  // the previous day's set azimuth text, 4 characters
+  std::int16_t dayNumber = 0;     // days computed so far
+};
+
+// One day's results, as texts ready to print. Times are "hh mm" and a blank (6 characters),
+// azimuths "ddd." (4), the transit altitude "dd." and a blank (4); or the special texts
+// "-- -- "/"--- " (never rises), "** ** "/"*** " (stays up), and for twilight "## ## ",
+// "-- -- ", "// // ", "** ** ".
+struct DayEvents {
+  double ephemerisTransit = 0.0;  // the TDT Julian date of the Greenwich transit printed
+  char riseMarker = ' ';
+  char transitMarker = ' ';
+  char setMarker = ' ';
+  std::string riseText = "      ";
+  std::string transitText = "      ";
+  std::string setText = "      ";
+  std::string riseAzimuth = "    ";
+  std::string setAzimuth = "    ";
+  char transitSide = ' ';
+  std::string transitAltitude = "    ";
+  // Morning civil, nautical, astronomical, then evening civil, nautical, astronomical (the Sun
+  // only; blanks for other objects).
+  std::array<std::string, 6> twilight{"      ", "      ", "      ", "      ", "      ", "      "};
+  std::int16_t year = 0;  // calendar date of ephemerisTransit
+  std::string_view monthName;
+  std::int16_t day = 0;
+};
+
+// The transit altitude of an object of declination (degrees) seen from latitude (degrees):
+// side 's' when it passes south of the zenith (90 included), 'n' when north; the text is the
+// altitude, refracted when 30 degrees or less, as "dd." and a blank, or "--  " when it is -2
+// degrees or less.
+void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude);
+
+// The day loop of the rise, set and transit table for one object and one observer.
+class RiseSetComputation {
+ public:
+  RiseSetComputation(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places)
+      : ephemeris_(ephemeris), places_(places) {}
+
+  // Prepares a run: objectCode as from the object lookup, latitude degrees north, longitude
+  // degrees east (any value within one turn of -180..180), timeZone zone time minus UT in hours,
+  // firstDate the TDT Julian date of the first tabulated day. Resets the state.
+  void StartRiseSet(std::int16_t objectCode, double latitude, double longitude, std::int16_t timeZone,
+                    double firstDate);
+
+  // Computes the next day into events. Day 1 finds only the first ephemeris transit (events
+  // then holds that date and blank texts); from day 2 on every field is set. Returns 0, or
+  // kRiseSetPlaceFailed / kRiseSetNoConvergence when the transit search stopped: events is then
+  // unchanged and the run is over.
+  std::int16_t ComputeNextDay(DayEvents& events);
+
+  const RiseSetState& state() const { return state_; }
+  // The fraction of the interval between two ephemeris transits after which the local transit
+  // falls: -longitude/360, brought into 0..1.
+  double longitudeFraction() const { return longitudeFraction_; }
+  bool exactPlaces() const { return exactPlaces_; }
+
+ private:
+  // The apparent place at the TDT date t; status of the place computation.
+  std::int16_t Place(double t, double& ra, double& dec, double& horizontalParallax, double& semidiameter);
+  // The day's "hh mm " text of the date t, in zone hours from j0.
+  static std::string ZoneTime(double t, double j0);
+
+  ephemeris::Ephemeris& ephemeris_;
+  ephemeris::PlaceComputation& places_;
+
+  std::int16_t objectCode_ = 0;
+  double latitude_ = 0.0;
+  double sinLatitude_ = 0.0;
+  double cosLatitude_ = 1.0;
+  double longitudeFraction_ = 0.0;
+  std::int16_t timeZone_ = 0;
+  bool exactPlaces_ = false;
+  RiseSetState state_;
+};
 
 }  // namespace deskeph::reports

@@ -38,8 +38,8 @@ const RecordLayout& SexagesimalLayout(int width, int leadDigits, int decimals, b
     int key = -1;
     std::unique_ptr<RecordLayout> layout;
   };
-  static std::array<Entry, 32> cache;
-  static std::size_t nextVictim = 0;
+  thread_local std::array<Entry, 32> cache;
+  thread_local std::size_t nextVictim = 0;
   const int key = ((width * 64 + leadDigits) * 64 + (decimals + 32)) * 2 + (signedValue ? 1 : 0);
   for (const Entry& entry : cache) {
     if (entry.key == key) return *entry.layout;
@@ -107,7 +107,7 @@ std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t 
   values[count++] = m;
   if (decimals >= 0) values[count++] = s;
   if (decimals > 0) values[count++] = fraction;
-  static LayoutOutput scratch;  // buffers reused from call to call
+  thread_local LayoutOutput scratch;  // buffers reused from call to call
   char work[40];
   SexagesimalLayout(width, leadDigits, decimals, signMode != 0, length)
       .WriteWorkRecord(std::span<const LayoutValue>(values.data(), count), scratch, work, sizeof work);
