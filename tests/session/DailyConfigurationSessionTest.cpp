@@ -25,14 +25,7 @@ const std::string kHeading[3] = {
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180.0;
 
-std::string Defaults(double start) {
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "Start date         %13.6f\nLatitude           %13.5f\nLongitude          %13.5f\n"
-                "Interval           %13.6f\nNumber of lines     %6d\nTime zone           %6d\n",
-                start, 40.0, -90.0, 1.0, 5, -6);
-  return text;
-}
+std::string Defaults(double start) { return DefaultsFileText({.start = start}); }
 
 // The screen lines from the first one that starts with "Geocentric Configurations" up to the pause.
 std::vector<std::string> Table(const std::vector<std::string>& lines) {
@@ -41,17 +34,6 @@ std::vector<std::string> Table(const std::vector<std::string>& lines) {
   });
   auto end = std::find(begin, lines.end(), kPause);
   return std::vector<std::string>(begin, end);
-}
-
-std::vector<std::string> FileRecords(const std::string& file) {
-  std::vector<std::string> records;
-  for (std::size_t start = 0; start < file.size();) {
-    const std::size_t end = file.find("\r\n", start);
-    if (end == std::string::npos) break;
-    records.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
-  return records;
 }
 
 const std::map<std::string, std::int16_t> kBodyOfName = {

@@ -24,12 +24,7 @@ constexpr double kJan1Twilight = 2448258.4791667;  // 1991 Jan 1, 23h30m UT
 constexpr double kJan1Night = 2448257.5;          // 1991 Jan 1, 0h UT
 
 std::string Defaults(double start, double latitude = 40.0, double longitude = -90.0) {
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "Start date         %13.6f\nLatitude           %13.5f\nLongitude          %13.5f\n"
-                "Interval           %13.6f\nNumber of lines     %6d\nTime zone           %6d\n",
-                start, latitude, longitude, 1.0, 5, -6);
-  return text;
+  return DefaultsFileText({.start = start, .latitude = latitude, .longitude = longitude});
 }
 
 std::string Navigation(const std::string& name) { return F(7) + name + "\n\n"; }
@@ -158,13 +153,7 @@ TEST(NavigationReportSession, SunGivesOneSunRowAndTheAriesRowOnScreenAndInTheFil
 
   // The file holds the same records with their carriage-control blank, in code page 437.
   const std::string file = run.ReadFile("nav.txt");
-  std::vector<std::string> records;
-  for (std::size_t start = 0; start < file.size();) {
-    const std::size_t end = file.find("\r\n", start);
-    ASSERT_NE(end, std::string::npos);
-    records.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
+  const std::vector<std::string> records = FileRecords(file);
   ASSERT_EQ(records.size(), table.size() + 1) << file;
   EXPECT_EQ(records[0], "");
   for (std::size_t i = 0; i < table.size(); ++i) {

@@ -23,12 +23,7 @@ const std::string kPause = "Pause - Please enter a blank line (to continue) or a
 
 // A defaults file that sets the start date, the interval and the number of lines.
 std::string Defaults(double start, double interval, int lines) {
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "Start date         %13.6f\nLatitude           %13.5f\nLongitude          %13.5f\n"
-                "Interval           %13.6f\nNumber of lines     %6d\nTime zone           %6d\n",
-                start, 40.0, -90.0, interval, lines, -6);
-  return text;
+  return DefaultsFileText({.start = start, .interval = interval, .lines = lines});
 }
 
 // A heading record from its texts at record columns, as the screen shows it (without the
@@ -269,13 +264,7 @@ TEST(PhysicalEphemerisSession, TheOutputFileReceivesTheTitleHeadingsAndRows) {
   run.WriteFile("DE.DFT", Defaults(2448440.5, 1.0, 2));
   EXPECT_EQ(run.Run(F(2) + "phys.txt\n\n" + F(4) + "EARTH\n\n" + "JUPITER\nI\n\n" + F(4) + "MOON\nR\n\n" + F(10)), 0);
   const std::string file = run.ReadFile("phys.txt");
-  std::vector<std::string> records;
-  for (std::size_t start = 0; start < file.size();) {
-    const std::size_t end = file.find("\r\n", start);
-    ASSERT_NE(end, std::string::npos) << file;
-    records.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
+  const std::vector<std::string> records = FileRecords(file);
   // Title, two headings and two rows; title, an empty record, three headings and two rows.
   ASSERT_EQ(records.size(), 12u) << file;
   EXPECT_EQ(records[0], "                        Physical Ephemeris of JUPITER ");

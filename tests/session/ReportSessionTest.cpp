@@ -12,12 +12,7 @@ namespace {
 
 // A defaults file that sets the initial values of a run.
 std::string Defaults(double start, double interval, int lines, double longitude = -90.0) {
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "Start date         %13.6f\nLatitude           %13.5f\nLongitude          %13.5f\n"
-                "Interval           %13.6f\nNumber of lines     %6d\nTime zone           %6d\n",
-                start, 40.0, longitude, interval, lines, -6);
-  return text;
+  return DefaultsFileText({.start = start, .longitude = longitude, .interval = interval, .lines = lines});
 }
 
 // The lines of the screen from the first one equal to `from`, up to the pause.
@@ -125,13 +120,7 @@ TEST(PositionsReportSession, TheFileHoldsTheReportRecordsOnly) {
   const std::string file = run.ReadFile("out.txt");
   const auto lines = run.ScreenLines();
   // Each record of the file is a screen line with its carriage-control column.
-  std::vector<std::string> records;
-  for (std::size_t start = 0; start < file.size();) {
-    const std::size_t end = file.find("\r\n", start);
-    ASSERT_NE(end, std::string::npos);
-    records.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
+  const std::vector<std::string> records = FileRecords(file);
   ASSERT_EQ(records.size(), 10u) << file;
   EXPECT_EQ(records[0], "                           Astrometric Places of MARS    ");  // T28 in the file
   EXPECT_EQ(records[5], "                           Apparent Places of VEGA    ");

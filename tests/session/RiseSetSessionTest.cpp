@@ -21,12 +21,8 @@ std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
 // A defaults file with the given values.
 std::string Defaults(double start, int lines, double latitude, double longitude, int zone) {
-  char text[400];
-  std::snprintf(text, sizeof text,
-                "Start date         %13.6f\nLatitude           %13.5f\nLongitude          %13.5f\n"
-                "Interval           %13.6f\nNumber of lines     %6d\nTime zone           %6d\n",
-                start, latitude, longitude, 1.0, lines, zone);
-  return text;
+  return DefaultsFileText(
+      {.start = start, .latitude = latitude, .longitude = longitude, .lines = lines, .zone = zone});
 }
 
 // The screen lines from the first one that begins with `from` up to (not including) the pause.
@@ -189,13 +185,7 @@ TEST(RiseSetReportSession, TheFileReceivesTheSameRecords) {
                                 [](const std::string& l) { return l == kQuestion1 || l == kQuestion2; }),
                  expected.end());
   const std::string file = run.ReadFile("out.txt");
-  std::vector<std::string> records;
-  for (std::size_t start = 0; start < file.size();) {
-    const std::size_t end = file.find("\r\n", start);
-    ASSERT_NE(end, std::string::npos);
-    records.push_back(file.substr(start, end - start));
-    start = end + 2;
-  }
+  const std::vector<std::string> records = FileRecords(file);
   ASSERT_EQ(records.size(), expected.size()) << file;
   ASSERT_EQ(records.size(), 8u + 5u + 9u + 5u);
   for (std::size_t i = 0; i < records.size(); ++i) {

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,43 @@ inline std::string F(int n) {
 }
 
 struct InputEnded {};
+
+// The six initial values of a defaults file, with the built-in values as defaults.
+struct InitialValuesFile {
+  double start = 910101.0;
+  double latitude = 40.0;
+  double longitude = -90.0;
+  double interval = 1.0;
+  int lines = 5;
+  int zone = -6;
+};
+
+// The text of a DE.DFT holding the values in their fixed columns.
+inline std::string DefaultsFileText(const InitialValuesFile& values) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "Start date         %13.6f\nLatitude           %13.5f\nLongitude          %13.5f\n"
+                "Interval           %13.6f\nNumber of lines     %6d\nTime zone           %6d\n",
+                values.start, values.latitude, values.longitude, values.interval, values.lines, values.zone);
+  return text;
+}
+
+// The records of an output file, each ended by CR LF; bytes after the last CR LF make a last
+// record of their own (so that a missing line end shows).
+inline std::vector<std::string> FileRecords(const std::string& bytes) {
+  std::vector<std::string> records;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      records.push_back(bytes.substr(start));
+      break;
+    }
+    records.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return records;
+}
 
 class ScriptedSession {
  public:
