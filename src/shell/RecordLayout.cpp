@@ -32,6 +32,28 @@ int ReadNumber(std::string_view text, std::size_t& pos, int missing) {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Writes the decimal digits of value so that they end just before `end`; returns the first.
+char* WriteDigits(std::uint64_t value, char* end) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  while (value >= 100) {
+    const auto pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  }
+  if (value >= 10) {
+    const auto pair = static_cast<std::size_t>(value) * 2;
+    *--end = kPairs[pair + 1];
+    *--end = kPairs[pair];
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
 // True when |value| x 10^decimals lies exactly halfway between two integers.
 bool IsExactHalf(double magnitude, int decimals) {
   if (magnitude == 0.0) return false;
@@ -63,19 +85,18 @@ void AppendReal(std::string& out, double value, int width, int decimals, bool pl
   const double scaled = decimals <= 12 ? magnitude * kPowers[decimals] : 1e300;
   const double below = std::floor(scaled);
   if (scaled < 1e13 && std::fabs(scaled - below - 0.5) > 0.01) {
-    auto units = static_cast<std::uint64_t>(scaled - below > 0.5 ? below + 1.0 : below);
-    char reversed[32];
-    int count = 0;
-    for (int i = 0; i < decimals; ++i) {
-      reversed[count++] = static_cast<char>('0' + units % 10);
-      units /= 10;
-    }
-    reversed[count++] = '.';
-    do {
-      reversed[count++] = static_cast<char>('0' + units % 10);
-      units /= 10;
-    } while (units != 0);
-    while (count > 0) *end++ = reversed[--count];
+    const auto units = static_cast<std::uint64_t>(scaled - below > 0.5 ? below + 1.0 : below);
+    // The digits of units with a point before the last `decimals` of them.
+    char number[24];
+    char* const numberEnd = number + sizeof number;
+    char* first = WriteDigits(units, numberEnd);
+    while (numberEnd - first < decimals + 1) *--first = '0';
+    const std::size_t integerDigits = static_cast<std::size_t>(numberEnd - first - decimals);
+    std::memcpy(end, first, integerDigits);
+    end += integerDigits;
+    *end++ = '.';
+    std::memcpy(end, first + integerDigits, static_cast<std::size_t>(decimals));
+    end += decimals;
   } else if (IsExactHalf(magnitude, decimals)) {
     // Correct rounding of the binary value is half-away-from-zero except at exact ties, which
     // the library rounds to even; those are rounded away by hand.
@@ -133,10 +154,7 @@ void AppendInteger(std::string& out, std::int64_t value, int width, int minDigit
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   char buffer[64];
   char* begin = buffer + sizeof buffer;
-  while (magnitude != 0) {
-    *--begin = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
+  if (magnitude != 0) begin = WriteDigits(magnitude, begin);
   const int minimum = minDigits > 40 ? 40 : minDigits;
   while (buffer + sizeof buffer - begin < minimum) *--begin = '0';
   const bool empty = begin == buffer + sizeof buffer;
