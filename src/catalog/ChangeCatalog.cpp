@@ -112,7 +112,7 @@ std::int16_t CatalogFiles::ChangeCatalog() {
   std::array<unsigned char, kCatalogRecordBytes> bytes{};
   const bool headerRead = ReadRecord(1, bytes.data());
   const CatalogHeader header = DecodeCatalogHeader(bytes.data());
-  int count = ParseShortInteger(std::string_view(header.recordCountText.data(), header.recordCountText.size()));
+  int count = CatalogHeaderCount(header);
   if (!headerRead || count < 1 || !CatalogIdPresent(header)) {
     sink_.ToScreen(AsteriskLine());
     sink_.ToScreen(errorLine, {" Error in header record in catalog file: ", shownName});

@@ -117,7 +117,7 @@ bool LookUp(const std::string& sequence, int& functionKey, Modifier& modifier) {
 // Decodes what follows an Esc; alt is set when this is the second Esc of an Alt prefix.
 Key DecodeEscape(const ByteReader& read, bool alt) {
   const int b = read(kEscapeTimeoutMs);
-  if (b < 0) return alt ? Key{27, 1} : Key{27, 1};
+  if (b < 0) return Key{27, 1};  // Esc alone
   if (!alt && b >= '0' && b <= '9') {
     const int functionKey = b == '0' ? 10 : b - '0';
     return Key{0, ScanCode(functionKey, kNone)};

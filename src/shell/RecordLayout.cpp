@@ -203,12 +203,6 @@ std::string EditInteger(std::int64_t value, int width, int minDigits, bool plusS
   return text;
 }
 
-std::string EditText(std::string_view value, int width) {
-  std::string text;
-  AppendText(text, value, width);
-  return text;
-}
-
 bool ReadIntegerField(std::string_view field, std::int64_t& value) {
   std::string compact;
   for (char c : field) {

@@ -86,7 +86,6 @@ void AppendInteger(std::string& out, std::int64_t value, int width, int minDigit
 void AppendText(std::string& out, std::string_view value, int width);
 std::string EditReal(double value, int width, int decimals, bool plusSign);
 std::string EditInteger(std::int64_t value, int width, int minDigits, bool plusSign);
-std::string EditText(std::string_view value, int width);
 
 // Field editing on input: the w characters of a field. Blanks are ignored; all blank reads 0.
 bool ReadRealField(std::string_view field, int decimals, double& value);
