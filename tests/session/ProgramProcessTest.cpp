@@ -69,11 +69,26 @@ TEST_F(ProgramProcess, EndOfInputAnywhereEndsLikeF10AndKeepsTheFile) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 10);
 }
 
-// Reads what the terminal shows until `wanted` appears or a second passes.
+// Reads what the terminal shows until `wanted` appears or ten seconds pass.
 std::string ReadUntil(int master, const std::string& wanted) {
   std::string seen;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    struct pollfd poller {master, POLLIN, 0};
+    if (poll(&poller, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+  }
+  return seen;
+}
+
+// Reads what the terminal shows until the program's side of it is closed, or ten seconds pass.
+std::string ReadToEnd(int master) {
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
     struct pollfd poller {master, POLLIN, 0};
     if (poll(&poller, 1, 100) <= 0) continue;
     char buffer[4096];
@@ -142,7 +157,9 @@ TEST_F(ProgramProcess, TerminalModesAreRestoredAfterF10CtrlCAndSigterm) {
     } else {
       ASSERT_EQ(write(master, c.keys.data(), c.keys.size()), static_cast<ssize_t>(c.keys.size()));
     }
-    const std::string rest = ReadUntil(master, "\x1b[?25h");
+    // Everything the program writes up to its end: the cursor sequence and the stop line can
+    // arrive in separate reads.
+    const std::string rest = ReadToEnd(master);
     const int status = WaitFor(pid);
     EXPECT_NE(rest.find("\x1b[?25h"), std::string::npos) << c.how << ": the cursor is shown again";
     EXPECT_TRUE(CookedWithEcho(master)) << c.how << ": line editing and echo are back";
