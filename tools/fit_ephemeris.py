@@ -58,6 +58,16 @@ TABLES = [
     ("EarthVelocity", 1, 120, 10),
 ]
 
+# Saturn's table is not fitted: the program carries this reference series, given to ten
+# significant digits, as it stands. The fit agrees with it to within 3e-9 AU per coefficient
+# (the rounding to ten digits of the largest ones).
+SATURN_INDEX = 6
+SATURN_SERIES = [
+    [10.79272782, 0.8750602782, -0.01617453983, -0.0004608532361, 2.448058798e-06, 5.217965904e-08],
+    [-15.2527596, 0.5708262401, 0.02285856144, -0.0002500402537, -5.510586547e-06, 1.415341511e-09],
+    [-6.763558379, 0.1981128787, 0.01013624774, -8.343249966e-05, -2.381290221e-06, -1.679890893e-09],
+]
+
 ERROR_CHECK_STEP = 400.0 / 4096.0  # 4097 dates, each exactly representable
 FIXTURE_DATE_COUNT = 50
 
@@ -302,6 +312,10 @@ def main():
     de = De200(DE200_PATH)
     fits = [fit_table(de, index, subintervals, count)
             for index, (_, subintervals, count, _) in enumerate(TABLES)]
+    fitted_saturn = fits[SATURN_INDEX]
+    fits[SATURN_INDEX] = np.array(SATURN_SERIES, dtype=np.float64).reshape(fitted_saturn.shape)
+    print("Saturn: largest difference between the reference series and the fit: %.3e"
+          % np.max(np.abs(fits[SATURN_INDEX] - fitted_saturn)))
     write_tables(os.path.join(root, "src", "ephemeris", "EphemerisTables.cpp"), fits)
     write_fixture(os.path.join(root, "tests", "fixtures", "de200_vectors.txt"), de)
     report_errors(de, fits)

@@ -70,9 +70,8 @@ TEST(StoredEphemerisTables, CountsAreThoseOfTheLayout) {
   }
 }
 
-// The published Saturn series, ten significant digits: agreement within 5e-10 relative for the
-// large coefficients and 5e-10 absolute for the small ones.
-TEST(StoredEphemerisTables, SaturnMatchesPublishedSeries) {
+// Saturn's table is not a fit of ours: it is the published ten-digit series, value for value.
+TEST(StoredEphemerisTables, SaturnIsThePublishedSeries) {
   const double published[3][6] = {
       {10.79272782, 0.8750602782, -0.01617453983, -0.0004608532361, 2.448058798e-06, 5.217965904e-08},
       {-15.2527596, 0.5708262401, 0.02285856144, -0.0002500402537, -5.510586547e-06, 1.415341511e-09},
@@ -82,8 +81,7 @@ TEST(StoredEphemerisTables, SaturnMatchesPublishedSeries) {
   ASSERT_EQ(saturn.coefficientCount, 6);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 6; ++j) {
-      const double expected = published[i][j];
-      EXPECT_NEAR(saturn.coefficients[i * 6 + j], expected, 5e-10 * std::fmax(1.0, std::fabs(expected)))
+      EXPECT_EQ(saturn.coefficients[i * 6 + j], published[i][j])
           << "coordinate " << i << " coefficient " << j;
     }
   }
@@ -174,7 +172,9 @@ TEST(StoredEphemerisTables, AgreeWithDe200AtFullAccuracy) {
   }
   for (int table = 0; table < kEphemerisTableCount; ++table) {
     double tolerance = 1e-9;
-    if (table == kSun) tolerance = 2.5e-9;
+    // The Sun's 40 terms cannot follow its motion closer; Saturn's is the published series,
+    // rounded to ten digits.
+    if (table == kSun || table == kSaturn) tolerance = 2.5e-9;
     if (table == kMoon) tolerance = 1e-11;
     if (table == kEarthVelocityTable) tolerance = 1.5e-7;
     EXPECT_GT(largest[table], 0.0) << "table " << table << " not in the fixture";
