@@ -114,9 +114,35 @@ bool LookUp(const std::string& sequence, int& functionKey, Modifier& modifier) {
   return false;
 }
 
+// A byte that is a key by itself.
+Key PlainKey(int b) {
+  switch (b) {
+    case '\r':
+    case '\n': return Key{13, 28};
+    case '\t': return Key{9, 15};
+    case 8:
+    case 127: return Key{8, 14};
+    default: return Key{static_cast<std::int16_t>(b), 0};
+  }
+}
+
+Key DecodeEscape(const ByteReader& read, bool alt);
+
+// After an Esc that came alone, typed by hand: Esc then a digit is F1..F10 however long the user
+// takes between them. Esc by itself is no key of the program, so any other key that follows is
+// decoded as that key.
+Key DecodeTypedEscape(const ByteReader& read) {
+  const int b = read(-1);
+  if (b < 0) return Key{27, 1};
+  if (b >= '0' && b <= '9') return Key{0, ScanCode(b == '0' ? 10 : b - '0', kNone)};
+  if (b == 27) return DecodeEscape(read, false);
+  return PlainKey(b);
+}
+
 // Decodes what follows an Esc; alt is set when this is the second Esc of an Alt prefix.
 Key DecodeEscape(const ByteReader& read, bool alt) {
   const int b = read(kEscapeTimeoutMs);
+  if (b == kInputTimeout && !alt) return DecodeTypedEscape(read);
   if (b < 0) return Key{27, 1};  // Esc alone
   if (!alt && b >= '0' && b <= '9') {
     const int functionKey = b == '0' ? 10 : b - '0';
@@ -140,15 +166,7 @@ Key DecodeEscape(const ByteReader& read, bool alt) {
 bool DecodeKey(const ByteReader& read, Key& key) {
   const int b = read(-1);
   if (b < 0) return false;
-  switch (b) {
-    case 27: key = DecodeEscape(read, false); break;
-    case '\r':
-    case '\n': key = Key{13, 28}; break;
-    case '\t': key = Key{9, 15}; break;
-    case 8:
-    case 127: key = Key{8, 14}; break;
-    default: key = Key{static_cast<std::int16_t>(b), 0}; break;
-  }
+  key = b == 27 ? DecodeEscape(read, false) : PlainKey(b);
   return true;
 }
 

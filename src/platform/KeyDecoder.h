@@ -18,8 +18,9 @@ inline constexpr int kEscapeTimeoutMs = 60;
 
 // Decodes one key. Returns false at end of input (before any byte of a key).
 // Function keys of xterm, VT220/rxvt, the Linux console and tmux, their Shift/Ctrl/Alt forms,
-// Esc followed by a function key (Alt), and Esc followed by a digit (F1..F10) are recognised;
-// unknown sequences are consumed and give a key with scan code 0.
+// Esc followed by a function key (Alt), and Esc followed by a digit (F1..F10, also when typed by
+// hand with a pause between) are recognised; unknown sequences are consumed and give a key with
+// scan code 0.
 bool DecodeKey(const ByteReader& read, Key& key);
 
 }  // namespace deskeph::platform

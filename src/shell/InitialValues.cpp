@@ -1,6 +1,8 @@
 #include "shell/InitialValues.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -16,10 +18,22 @@ namespace {
 constexpr std::size_t kKeptColumns = 256;
 constexpr int kDefaultsLines = 6;
 
-// Reads up to `count` lines; false when the file cannot be read at all.
+// Reads up to `count` lines; false when the file cannot be read at all. Only a regular file is
+// read: a FIFO, a terminal or a device such as /dev/zero could hold the program before its menu
+// for ever. It is opened without blocking, so that a FIFO is refused rather than waited on.
 bool ReadLines(const std::string& path, int count, std::vector<std::string>& lines) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat info {};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(descriptor);
+    return false;
+  }
+  std::FILE* file = fdopen(descriptor, "rb");
+  if (file == nullptr) {
+    close(descriptor);
+    return false;
+  }
   std::string line;
   bool inLine = false;
   int c = 0;

@@ -42,7 +42,11 @@ TEST(KeyDecoder, FunctionKeysOfTheCommonTerminals) {
       {"rxvt Shift+F3, Ctrl+F1", "\x1b[25~\x1b[11^", {86, 94}},
       {"Esc digit", "\x1b" "1\x1b" "9\x1b" "0", {59, 67, 68}},
       {"plain keys", "a;\r\t\x7f", {0, 0, 28, 15, 14}},
-      {"Esc alone, then a key", "\x1b|a", {1, 0}},
+      {"Esc typed by hand, then a digit", "\x1b|3\x1b|0", {61, 68}},
+      {"Esc typed by hand, then another key", "\x1b|a\x1b|\r", {0, 28}},
+      {"Esc typed by hand, then a function key", "\x1b|\x1bOR", {61}},
+      {"Esc at the end of input", "\x1b|", {1}},
+      {"Esc Esc alone", "\x1b\x1b|a", {1, 0}},
       {"unknown sequences are swallowed", "\x1b[99~\x1b[1;9P\x1b[Ax", {0, 0, 0, 0}},
       {"truncated sequence at end of input", "\x1b[1", {0}},
   };

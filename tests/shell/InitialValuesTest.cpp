@@ -106,6 +106,19 @@ TEST_F(DefaultsFile, BadFilesGiveTheTwoMessagesAndNoValue) {
   }
 }
 
+// Neither a FIFO without a writer nor an endless device may hold the program before its menu.
+TEST_F(DefaultsFile, FifoAndDeviceAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);
+  Load();
+  EXPECT_TRUE(Failed()) << screen_;
+  std::filesystem::remove(path_);
+  std::filesystem::create_symlink("/dev/zero", path_);
+  screen_.clear();
+  const InitialValues values = Load();
+  EXPECT_TRUE(Failed()) << screen_;
+  EXPECT_EQ(values.lineCount, 5);
+}
+
 TEST_F(DefaultsFile, UnreadableFileGivesTheTwoMessages) {
   std::filesystem::create_directory(path_);
   Load();
