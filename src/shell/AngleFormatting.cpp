@@ -40,7 +40,10 @@ const RecordLayout& SexagesimalLayout(int width, int leadDigits, int decimals, b
   };
   thread_local std::array<Entry, 32> cache;
   thread_local std::size_t nextVictim = 0;
-  const int key = ((width * 64 + leadDigits) * 64 + (decimals + 32)) * 2 + (signedValue ? 1 : 0);
+  // Every negative count of decimals gives the same layout; the callers hold the other arguments
+  // to width 4..40, leadDigits 1..36, decimals up to 35, so each fits its 64 values.
+  const int decimalsKey = decimals < 0 ? 0 : decimals + 1;
+  const int key = ((width * 64 + leadDigits) * 64 + decimalsKey) * 2 + (signedValue ? 1 : 0);
   for (const Entry& entry : cache) {
     if (entry.key == key) return *entry.layout;
   }

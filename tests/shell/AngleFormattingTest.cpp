@@ -36,6 +36,18 @@ TEST(AngleFormatting, FormatSexagesimal) {
   }
 }
 
+// The layouts built for earlier argument sets must never serve another set, whatever the
+// order of the calls; 1 and 31 decimals, then -33, once shared a layout.
+TEST(AngleFormatting, FormatSexagesimalKeepsEachArgumentSetApart) {
+  const std::string minutes = FormatSexagesimal(1.0, 3, 0, 2, -33, 40);
+  EXPECT_EQ(minutes, std::string(35, ' ') + " 1 00");
+  const std::string manyDecimals = FormatSexagesimal(1.0, 3, 0, 1, 31, 40);
+  EXPECT_EQ(manyDecimals.substr(0, 12), " 1 00 00.000");
+  EXPECT_EQ(FormatSexagesimal(1.0, 3, 0, 2, -33, 40), minutes);
+  EXPECT_EQ(FormatSexagesimal(1.0, 3, 0, 2, -1, 40), minutes);
+  EXPECT_EQ(FormatSexagesimal(1.0, 3, 0, 1, 31, 40), manyDecimals);
+}
+
 TEST(AngleFormatting, FormatDegMin) {
   EXPECT_EQ(FormatDegMin(-23.44, 3, 8), "-23 26.4");
   EXPECT_EQ(FormatDegMin(23.44, 2, 8), "n23 26.4");
