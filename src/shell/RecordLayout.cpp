@@ -69,10 +69,11 @@ bool IsExactHalf(double magnitude, int decimals) {
 void AppendReal(std::string& out, double value, int width, int decimals, bool plusSign) {
   if (width <= 0) return;
   const auto w = static_cast<std::size_t>(width);
-  // Powers of ten up to the widest field a value could fill.
+  // Powers of ten: a value of 10^w or more cannot fit in w columns. Wider fields take any finite
+  // value to the length check below (at most 309 integer digits and 40 decimals).
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const double limit = width < 23 ? kPowers[width] : 1e22;
+  const double limit = width < 23 ? kPowers[width] : std::numeric_limits<double>::infinity();
   if (!std::isfinite(value) || decimals < 0 || decimals > 40 || std::fabs(value) >= limit) {
     out.append(w, '*');
     return;

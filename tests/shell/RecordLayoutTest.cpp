@@ -41,6 +41,8 @@ TEST(RecordLayoutEditReal, RoundsHalfAwayOnTheDecimalExpansion) {
       {99.995, 6, 2, false, "100.00"},  // 99.99500000000000454...
       {1000.0, 6, 2, true, "******"},
       {0.0, 4, 1, true, " +.0"},
+      {1e25, 30, 2, false, " 10000000000000000905969664.00"},  // wide fields take large values
+      {-1e25, 29, 2, false, "*****************************"},
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(EditReal(c.value, c.width, c.decimals, c.plus), c.expected)
