@@ -87,6 +87,34 @@ TEST(PositionsReportSession, CheckValuesOfTheFourKinds) {
             lines.end());
 }
 
+// The Sun, the Moon and the Earth where each is allowed, at the date of the published check values.
+TEST(PositionsReportSession, SunMoonAndEarthWhereAllowed) {
+  ScriptedSession run;
+  run.WriteFile("DE.DFT", Defaults(2448440.5, 1.0, 1));
+  EXPECT_EQ(run.Run(F(3) + F(1) + "SUN\n\n" + F(3) + F(1) + "MOON\n\n" + F(3) + F(4) + "SUN\n\n" + F(3) + F(3) +
+                    "EARTH\n\n" + F(10)),
+            0);
+  const auto lines = run.ScreenLines();
+  const std::string date = "2448440.50000  1991 Jul  3  0 00 00";
+  for (const std::string& row : {
+           date + "    6 46 05.471  + 23 01 06.93   1.0166704",
+           date + "   22 59 39.531  -  1 39 04.18    .0026369",
+           date + "      .0018229      .0014279      .0005409",  // the barycentric Sun of the tables
+       }) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row << "\n" << run.screen();
+  }
+  const auto earth = Table(lines, "                     Heliocentric Coordinates of EARTH   ");
+  ASSERT_EQ(earth.size(), 4u) << run.screen();
+  EXPECT_EQ(earth[1], "           Date              Time        Long            Lat         Dist");
+  const std::string& row = earth[3];
+  ASSERT_EQ(row.size(), 77u) << row;
+  EXPECT_EQ(row.substr(0, 35), date);
+  // Opposite the Sun's longitude of about 100.6 degrees, on the ecliptic, near aphelion.
+  EXPECT_EQ(row.substr(35, 10), "    280 35") << row;
+  EXPECT_EQ(row.substr(56, 7), "0 00 00") << row;
+  EXPECT_NEAR(std::stod(row.substr(65)), 1.0167, 0.0001) << row;
+}
+
 TEST(PositionsReportSession, RefusalsAndLeaving) {
   ScriptedSession run;
   EXPECT_EQ(run.Run(F(3) + F(1) + "EARTH\n\n" + F(3) + "SUN\n\n" + F(4) + "VEGA\n\n" + F(1) + "xyzzy\n\n" + "\n" +
@@ -111,6 +139,16 @@ TEST(PositionsReportSession, TableEndsAtTheFirstDateAfterTheSpan) {
   EXPECT_EQ(table[5].substr(0, 13), "2448640.00000");
   EXPECT_EQ(table[6], "Julian Date after last allowed date.");
   EXPECT_EQ(table[7], "");
+}
+
+TEST(PositionsReportSession, TableBeforeTheSpanHasNoRows) {
+  ScriptedSession run;
+  run.WriteFile("DE.DFT", Defaults(2448239.0, 1.0, 3));
+  EXPECT_EQ(run.Run(F(3) + F(1) + "MARS\n\n" + F(10)), 0);
+  const auto table = Table(run.ScreenLines(), "                          Apparent Places of MARS    ");
+  ASSERT_EQ(table.size(), 5u) << run.screen();
+  EXPECT_EQ(table[3], "Julian Date before first allowed date.");
+  EXPECT_EQ(table[4], "");
 }
 
 TEST(PositionsReportSession, TheFileHoldsTheReportRecordsOnly) {
@@ -157,6 +195,26 @@ TEST(SiderealTimeReportSession, BuiltInValuesAndIntervals) {
   const auto lines = run.ScreenLines();
   const auto title = std::find(lines.begin(), lines.end(), table[0]);
   for (int i = 1; i <= 17; ++i) EXPECT_EQ(*(title - i), "");
+}
+
+TEST(SiderealTimeReportSession, EastAndNormalisedLongitudes) {
+  struct Case {
+    double longitude;
+    const char* title;
+    int hoursAhead;  // local apparent minus Greenwich apparent
+  };
+  for (const Case& c : {Case{15.0, "                * * Sidereal Times for Longitude E  15 00.0 * *", 1},
+                        Case{270.0, "                * * Sidereal Times for Longitude W  90 00.0 * *", -6}}) {
+    ScriptedSession run;
+    run.WriteFile("DE.DFT", Defaults(910101.0, 1.0, 1, c.longitude));
+    EXPECT_EQ(run.Run(F(5) + "\n" + F(10)), 0);
+    const auto table = Table(run.ScreenLines(), c.title);
+    ASSERT_EQ(table.size(), 6u) << c.longitude << "\n" << run.screen();
+    const std::string& row = table[5];
+    ASSERT_EQ(row.size(), 79u) << row;
+    EXPECT_EQ((std::stoi(row.substr(37, 2)) + 24 + c.hoursAhead) % 24, std::stoi(row.substr(66, 2))) << row;
+    EXPECT_EQ(row.substr(39, 11), row.substr(68, 11)) << row;
+  }
 }
 
 TEST(SiderealTimeReportSession, LineCountZeroAndSixHourIntervals) {
