@@ -19,7 +19,8 @@ written little-endian with struct; the same inputs always give the same bytes.
 
 STAR1.CAT: the 200 records of the built-in list in their order, read back from BuiltInStars.cpp
 so that both agree to the bit, then one record per further star of sefstars.txt in file order
-(the first line of a star with several names), so that catalog 2 holds more than one block.
+(the first line of a star with several names), so that catalog 2 holds more than one block. A
+star within 1" of one already written is the same star listed again and is left out.
 name1 is the star's designation (Bayer "ALP  TAU", Flamsteed "80   UMA", letter "q    CAR", or
 the nomenclature itself such as "HR4609"), name2 its traditional name cut to 8 characters,
 name3 its Durchmusterung zone and number.
@@ -143,6 +144,9 @@ def further_stars(used_nomenclatures, built_in):
     taken_name1 = set()
     by_dm = {r[2]: r for r in built_in}
     position = {}  # name3 -> index in records, for the further stars
+    grid = {}  # every record written so far, built-in ones too, by place
+    for r in built_in:
+        add_to_grid(grid, r)
     fallback_name1 = []  # per record: name1 is the nomenclature itself
     for key in order:
         if key in used_nomenclatures or key in NOT_STARS:
@@ -182,10 +186,36 @@ def further_stars(used_nomenclatures, built_in):
             else:
                 by_dm[name3] = record
                 position[name3] = len(records)
+        twin = next((r for r in nearby(grid, record) if separation_arcsec(record, r) < 1.0), None)
+        if twin is not None:
+            # The same star under another nomenclature, without the same Durchmusterung number
+            # (al-1Her after alHer, 32Dra given the place of xiDra, epVolA after epVol).
+            print('%s:%d: %s left out: at the place of %r' % (SEFSTARS, lines[0][0], fields[1], twin[0]))
+            continue
         fallback_name1.append(name1 == fields[1].upper()[:8])
         records.append(record)
         taken_name1.add(name1)
+        add_to_grid(grid, record)
     return records
+
+
+def grid_cell(record):
+    """Cell of a record's place in a one-degree grid of declination and right ascension."""
+    return (math.floor(record[4]), math.floor(record[3] * 15) % 360)
+
+
+def add_to_grid(grid, record):
+    grid.setdefault(grid_cell(record), []).append(record)
+
+
+def nearby(grid, record):
+    """The records of the grid in the cell of record and the cells around it."""
+    dec, ra = grid_cell(record)
+    for d in (dec - 1, dec, dec + 1):
+        # Near the poles a degree of right ascension is small: look all the way round.
+        ras = range(360) if abs(d) >= 85 else ((ra - 1) % 360, ra, (ra + 1) % 360)
+        for r in ras:
+            yield from grid.get((d, r), [])
 
 
 def built_in_nomenclatures():
