@@ -69,11 +69,13 @@ TEST_F(ProgramProcess, EndOfInputAnywhereEndsLikeF10AndKeepsTheFile) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 10);
 }
 
-// Reads what the terminal shows until `wanted` appears or ten seconds pass.
+// Reads what the terminal shows until `wanted` appears (with no `wanted`, until the program's
+// side of the terminal is closed), or ten seconds pass.
 std::string ReadUntil(int master, const std::string& wanted) {
   std::string seen;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (seen.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+  while ((wanted.empty() || seen.find(wanted) == std::string::npos) &&
+         std::chrono::steady_clock::now() < deadline) {
     struct pollfd poller {master, POLLIN, 0};
     if (poll(&poller, 1, 100) <= 0) continue;
     char buffer[4096];
@@ -84,20 +86,7 @@ std::string ReadUntil(int master, const std::string& wanted) {
   return seen;
 }
 
-// Reads what the terminal shows until the program's side of it is closed, or ten seconds pass.
-std::string ReadToEnd(int master) {
-  std::string seen;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    struct pollfd poller {master, POLLIN, 0};
-    if (poll(&poller, 1, 100) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) break;
-    seen.append(buffer, static_cast<std::size_t>(n));
-  }
-  return seen;
-}
+std::string ReadToEnd(int master) { return ReadUntil(master, ""); }
 
 // Starts the program on a pseudo-terminal in the kernel's default (cooked) modes.
 pid_t StartOnTerminal(int& master, const std::filesystem::path& directory) {
