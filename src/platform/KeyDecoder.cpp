@@ -126,29 +126,15 @@ Key PlainKey(int b) {
   }
 }
 
-Key DecodeEscape(const ByteReader& read, bool alt);
-
-// After an Esc that came alone, typed by hand: Esc then a digit is F1..F10 however long the user
-// takes between them. Esc by itself is no key of the program, so any other key that follows is
-// decoded as that key.
-Key DecodeTypedEscape(const ByteReader& read) {
-  const int b = read(-1);
-  if (b < 0) return Key{27, 1};
-  if (b >= '0' && b <= '9') return Key{0, ScanCode(b == '0' ? 10 : b - '0', kNone)};
-  if (b == 27) return DecodeEscape(read, false);
-  return PlainKey(b);
-}
-
-// Decodes what follows an Esc; alt is set when this is the second Esc of an Alt prefix.
-Key DecodeEscape(const ByteReader& read, bool alt) {
-  const int b = read(kEscapeTimeoutMs);
-  if (b == kInputTimeout && !alt) return DecodeTypedEscape(read);
+// Decodes an Esc followed by byte b (b is negative when nothing followed); alt is set when this
+// is the second Esc of an Alt prefix.
+Key DecodeEscapeAnd(const ByteReader& read, int b, bool alt) {
   if (b < 0) return Key{27, 1};  // Esc alone
   if (!alt && b >= '0' && b <= '9') {
     const int functionKey = b == '0' ? 10 : b - '0';
     return Key{0, ScanCode(functionKey, kNone)};
   }
-  if (b == 27 && !alt) return DecodeEscape(read, true);
+  if (b == 27 && !alt) return DecodeEscapeAnd(read, read(kEscapeTimeoutMs), true);
   if (b != '[' && b != 'O') return Key{static_cast<std::int16_t>(b), 0};  // Alt+letter: no key of ours
   const std::string sequence = ReadSequence(read, static_cast<char>(b));
   int functionKey = 0;
@@ -161,12 +147,27 @@ Key DecodeEscape(const ByteReader& read, bool alt) {
   return Key{0, ScanCode(functionKey, modifier)};
 }
 
+// Decodes what follows an Esc. When nothing follows at once, the Esc was typed by hand: Esc then
+// a digit is F1..F10 however long the user takes between them. Esc by itself is no key of the
+// program, so any other key that follows is decoded as that key (another Esc starts afresh).
+Key DecodeEscape(const ByteReader& read) {
+  int b = read(kEscapeTimeoutMs);
+  while (b == kInputTimeout) {
+    b = read(-1);
+    if (b < 0) return Key{27, 1};
+    if (b >= '0' && b <= '9') return Key{0, ScanCode(b == '0' ? 10 : b - '0', kNone)};
+    if (b != 27) return PlainKey(b);
+    b = read(kEscapeTimeoutMs);
+  }
+  return DecodeEscapeAnd(read, b, false);
+}
+
 }  // namespace
 
 bool DecodeKey(const ByteReader& read, Key& key) {
   const int b = read(-1);
   if (b < 0) return false;
-  key = b == 27 ? DecodeEscape(read, false) : PlainKey(b);
+  key = b == 27 ? DecodeEscape(read) : PlainKey(b);
   return true;
 }
 

@@ -46,6 +46,11 @@ TEST(KeyDecoder, FunctionKeysOfTheCommonTerminals) {
       {"Esc typed by hand, then another key", "\x1b|a\x1b|\r", {0, 28}},
       {"Esc typed by hand, then a function key", "\x1b|\x1bOR", {61}},
       {"Esc at the end of input", "\x1b|", {1}},
+      {"Esc typed by hand again and again, then a digit", [] {
+         std::string presses;
+         for (int i = 0; i < 100000; ++i) presses += "\x1b|";
+         return presses + "2";
+       }(), {60}},
       {"Esc Esc alone", "\x1b\x1b|a", {1, 0}},
       {"unknown sequences are swallowed", "\x1b[99~\x1b[1;9P\x1b[Ax", {0, 0, 0, 0}},
       {"truncated sequence at end of input", "\x1b[1", {0}},
