@@ -47,6 +47,8 @@ void CatalogFiles::Close() {
 }
 
 bool CatalogFiles::Open(const std::string& name, bool numbered) {
+  // The system would open the name only up to a NUL byte typed in it: another file.
+  if (name.find('\0') != std::string::npos) return false;
   std::string path = name;
   struct stat info {};
   if (numbered && stat(path.c_str(), &info) != 0 && !dataDirectory_.empty()) path = dataDirectory_ + "/" + name;

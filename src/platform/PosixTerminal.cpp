@@ -1,5 +1,6 @@
 #include "platform/PosixTerminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -116,6 +117,14 @@ void RestoreTerminal() {
 }
 
 std::unique_ptr<TextConsole> MakeStandardConsole() {
+  // A program started with standard input, output or error closed would hand that number to the
+  // next file it opens, and the screen would then be written into the output file. /dev/null
+  // takes the place of a closed one.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int placeholder = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (placeholder >= 0 && placeholder != fd) close(placeholder);  // fd was taken meanwhile
+  }
   const bool inputTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   TerminalModes* modes = nullptr;

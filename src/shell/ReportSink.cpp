@@ -52,7 +52,14 @@ void ReportSink::WriteToFile(const LayoutOutput& output) {
     fileBytes_.append(fileIsDevice_ && !record.empty() ? std::string_view(record).substr(1) : std::string_view(record));
     fileBytes_ += "\r\n";
   }
-  WriteAll(fileDescriptor_, fileBytes_);
+  if (!WriteAll(fileDescriptor_, fileBytes_)) {
+    // A full disk or device: say so at once rather than let the report seem saved, and stop
+    // writing to the file.
+    const int error = errno;
+    Message({"Output file ", fileName_, " ", "could not be written: ", std::strerror(error)});
+    Message({"No more data will be added until file is re - opened."});
+    CloseFile();
+  }
 }
 
 void ReportSink::ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values) {
@@ -119,7 +126,13 @@ void ReportSink::FileOutput() {
     // Create it if it does not exist, else append; never truncate. O_NONBLOCK keeps a FIFO
     // without a reader from hanging the program.
     bool created = true;
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
+    // A NUL byte typed in the name would end it early for the system: another file.
+    int fd = -1;
+    if (name.find('\0') != std::string::npos) {
+      errno = EINVAL;
+    } else {
+      fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
+    }
     if (fd < 0 && errno == EEXIST) {
       created = false;
       fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);

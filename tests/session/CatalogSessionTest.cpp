@@ -98,8 +98,16 @@ TEST(ChangeCatalogSession, ErrorsInTheFileAndItsHeader) {
 TEST(ChangeCatalogSession, OpenFailuresKeepTheCatalogInMemory) {
   ScriptedSession run;
   std::filesystem::create_directory(run.directory() / "adir");
-  EXPECT_EQ(run.Run(F(9) + "NOSUCH.CAT\n" + F(9) + "adir\n" + F(9) + "-3\n" + F(3) + F(1) + "VEGA\n\n" + F(10)), 0);
+  // A NUL typed in the name must not open the file named by what stands before it.
+  std::filesystem::copy_file(std::filesystem::path(DESKEPH_DATA_DIR) / "MESSIER.CAT", run.directory() / "nul");
+  EXPECT_EQ(run.Run(F(9) + "NOSUCH.CAT\n" + F(9) + "adir\n" + F(9) + "-3\n" + F(9) + std::string("nul\0x\n", 6) +
+                    F(3) + F(1) + "VEGA\n\n" + F(10)),
+            0);
   const auto lines = Lines(run);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Error opening catalog file: nul") != std::string::npos; }),
+            1)
+      << run.screen();
   EXPECT_TRUE(Has(lines, "     Error opening catalog file: NOSUCH.CAT      "));
   EXPECT_TRUE(Has(lines, "     Error opening catalog file: adir            "));
   EXPECT_TRUE(Has(lines, "     Error opening catalog file: -3              "));

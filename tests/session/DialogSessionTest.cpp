@@ -105,6 +105,28 @@ TEST(FileOutputSession, BlankNameReturnsAtOnceAndBadNamesLeaveTheFileClosed) {
   EXPECT_TRUE(HasLine(lines, "Output file missing/dir/x.txt could not be opened: No such file or directory"));
   EXPECT_FALSE(bad.session().sink.fileOpen);
   EXPECT_FALSE(std::filesystem::exists(bad.directory() / "missing"));
+
+  // A NUL byte would cut the name short for the system and make another file.
+  ScriptedSession nul;
+  EXPECT_EQ(nul.Run(F(2) + std::string("nul\0x.txt\n\n", 11) + F(10)), 0);
+  EXPECT_FALSE(nul.session().sink.fileOpen);
+  EXPECT_FALSE(std::filesystem::exists(nul.directory() / "nul"));
+}
+
+// A file that takes no data (a full disk, here /dev/full) is reported at the first record and
+// closed, instead of the report seeming saved.
+TEST(FileOutputSession, AWriteFailureIsReportedAndClosesTheFile) {
+  ScriptedSession run;
+  EXPECT_EQ(run.Run(F(2) + "/dev/full\n\n" + F(5) + "\n" + F(10)), 0);
+  const auto lines = run.ScreenLines();
+  EXPECT_EQ(CountLines(lines, "Output file /dev/full could not be written: No space left on device"), 1)
+      << run.screen();
+  EXPECT_EQ(CountLines(lines, "No more data will be added until file is re - opened."), 1);
+  EXPECT_FALSE(run.session().sink.fileOpen);
+  // The table still reaches the screen in full: five rows after the headings.
+  const auto title = std::find(lines.begin(), lines.end(), "                * * Sidereal Times for Longitude W  90 00.0 * *");
+  ASSERT_NE(title, lines.end());
+  EXPECT_EQ(std::count_if(title, lines.end(), [](const std::string& l) { return l.rfind("24482", 0) == 0; }), 5);
 }
 
 TEST(PauseSession, ShortRepliesReturnAndLongerOnesRunAsCommands) {

@@ -26,11 +26,13 @@ struct ProcessResult {
   int status = -1;
 };
 
-ProcessResult RunWithPipes(const std::string& input, const std::filesystem::path& directory) {
+// `output` is the shell redirection of standard output.
+ProcessResult RunWithPipes(const std::string& input, const std::filesystem::path& directory,
+                           const std::string& output = "> screen.out") {
   const std::filesystem::path in = directory / "keys.in";
   const std::filesystem::path out = directory / "screen.out";
   std::ofstream(in, std::ios::binary) << input;
-  const std::string command = "cd '" + directory.string() + "' && '" DESKEPH_BINARY "' < keys.in > screen.out";
+  const std::string command = "cd '" + directory.string() + "' && '" DESKEPH_BINARY "' < keys.in " + output;
   ProcessResult result;
   result.status = std::system(command.c_str());
   std::ifstream screen(out, std::ios::binary);
@@ -67,6 +69,18 @@ TEST_F(ProgramProcess, EndOfInputAnywhereEndsLikeF10AndKeepsTheFile) {
   std::ifstream file(directory_ / "out.txt", std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(file), {});
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 10);
+}
+
+// Started with standard output closed, the program must not take the output file for the screen.
+TEST_F(ProgramProcess, ClosedStandardOutputLeavesTheOutputFileClean) {
+  const ProcessResult result = RunWithPipes("\x1bOQout.txt\n\n\x1b[15~\n\x1bOQ\n\x1b[21~", directory_, ">&-");
+  ASSERT_TRUE(WIFEXITED(result.status));
+  EXPECT_EQ(WEXITSTATUS(result.status), 0);
+  std::ifstream file(directory_ / "out.txt", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(file), {});
+  EXPECT_EQ(bytes.find("Output file"), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find("Pause"), std::string::npos) << bytes;
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 10) << bytes;
 }
 
 // Reads what the terminal shows until `wanted` appears (with no `wanted`, until the program's
