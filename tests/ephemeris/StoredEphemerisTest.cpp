@@ -87,6 +87,26 @@ TEST(StoredEphemerisTables, SaturnIsThePublishedSeries) {
   }
 }
 
+// The evaluation of the tables takes faster roads than the recurrence for long series; it must
+// give the recurrence's values, at both accuracies, all over the span.
+TEST(EvaluateChebyshev, TheTablesAreEvaluatedAsTheRecurrenceGives) {
+  EphemerisFixture f;
+  for (std::int16_t level : {1, 2}) {
+    for (std::int16_t body : {kSun, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kPluto}) {
+      const EphemerisTable& table = kEphemerisTables[body];
+      const std::int16_t n = level >= 2 ? table.reducedCount : table.coefficientCount;
+      for (double tdb = 2448240.5; tdb <= 2448640.5; tdb += 0.37) {
+        const Vector3 position = f.Position(tdb, body, kBarycentre, level);
+        const double tau = (tdb - 2448440.5) / 200.0;
+        for (int i = 0; i < 3; ++i) {
+          ASSERT_NEAR(position[i], EvaluateChebyshev(Series(table, i, 0), n, tau), 1e-14)
+              << "body " << body << " level " << level << " at " << tdb << " coordinate " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(EvaluateChebyshev, HalfWeightOnTheFirstCoefficient) {
   // 2/2 + 3 T1 + 5 T2 + 7 T3 at tau = 0.5: T1 = 0.5, T2 = -0.5, T3 = -1.
   const double a[] = {2.0, 3.0, 5.0, 7.0};
