@@ -68,52 +68,117 @@ inline double FundamentalArgument(double constant, double revolutions, double li
 constexpr int kMultipleTableSize = 5 * 9;
 constexpr int MultipleIndex(int a, int k) { return a * 9 + k + 4; }
 
-// A term's non-zero multipliers as table positions, in the order l, l', F, D, Omega.
-struct TermFactors {
-  int count;
-  std::array<int, 5> index;
+// The terms share parts of their arguments: the 106 terms have 28 different combinations of
+// F, D and Omega and 13 of l and l'. Each combination's sine and cosine is built once per call, by
+// successive angle additions over its non-zero multipliers, and a term that has both parts adds
+// the two: 111 angle additions instead of 191.
+
+// A combination of multiples of the arguments: the table positions of its non-zero multiples.
+struct Combination {
+  int count = 0;
+  std::array<int, 3> index{};
 };
 
-constexpr std::array<TermFactors, kNutationTermCount> MakeTermFactors() {
-  std::array<TermFactors, kNutationTermCount> all{};
+// The distinct non-zero combinations of the arguments first .. last - 1 (of l, l', F, D, Omega)
+// among the terms, in the order of the rows, and for every row the number of its combination
+// (-1: all those multipliers are zero).
+struct CombinationTable {
+  int count = 0;
+  std::array<Combination, kNutationTermCount> combinations{};
+  std::array<int, kNutationTermCount> ofRow{};
+
+  // How many combinations the first `rows` rows use (they are numbered in the order of the rows).
+  constexpr int UsedByRows(int rows) const {
+    int used = 0;
+    for (int row = 0; row < rows; ++row) used = ofRow[row] + 1 > used ? ofRow[row] + 1 : used;
+    return used;
+  }
+};
+
+constexpr CombinationTable MakeCombinations(int first, int last) {
+  CombinationTable table;
   for (int row = 0; row < kNutationTermCount; ++row) {
-    for (int a = 0; a < 5; ++a) {
+    Combination c;
+    for (int a = first; a < last; ++a) {
       const int m = kNutationTerms[row].multipliers[a];
-      if (m != 0) all[row].index[all[row].count++] = MultipleIndex(a, m);
+      if (m != 0) c.index[c.count++] = MultipleIndex(a, m);
+    }
+    table.ofRow[row] = -1;
+    if (c.count == 0) continue;
+    for (int k = 0; k < table.count && table.ofRow[row] < 0; ++k) {
+      const Combination& known = table.combinations[k];
+      if (known.count == c.count && known.index == c.index) table.ofRow[row] = k;
+    }
+    if (table.ofRow[row] < 0) {
+      table.combinations[table.count] = c;
+      table.ofRow[row] = table.count++;
     }
   }
-  return all;
+  return table;
 }
-constexpr std::array<TermFactors, kNutationTermCount> kTermFactors = MakeTermFactors();
 
-// The series is unrolled at compile time: every term becomes straight-line code with its table
-// positions and coefficients as constants, which lets its angle additions overlap the running
-// sums. The order of the operations is that of the plain loop, so are the results.
+constexpr CombinationTable kAnomalyParts = MakeCombinations(0, 2);  // l, l'
+constexpr CombinationTable kNodeParts = MakeCombinations(2, 5);     // F, D, Omega
+static_assert(kAnomalyParts.count == 13 && kNodeParts.count == 28);
+constexpr int kReducedRows = 4;
 
-// Adds the angles of the factors k, k + 1, ... of term row to (s, c), one angle addition each.
-template <int Row, int K>
-[[gnu::always_inline]] inline void AddFactorAngles(const float* sines, const float* cosines,
-                                                   float& s, float& c) {
-  if constexpr (K < kTermFactors[Row].count) {
-    constexpr int index = kTermFactors[Row].index[K];
-    const float sm = sines[index];
-    const float cm = cosines[index];
-    const float sn = s * cm + c * sm;
-    c = c * cm - s * sm;
-    s = sn;
-    AddFactorAngles<Row, K + 1>(sines, cosines, s, c);
-  }
+// (s, c) of the angle a + b from (s, c) of a and (sb, cb) of b.
+[[gnu::always_inline]] inline void AddAngle(float sb, float cb, float& s, float& c) {
+  const float sn = s * cb + c * sb;
+  c = c * cb - s * sb;
+  s = sn;
+}
+
+// The sines and cosines of the combinations, for one call.
+struct CombinationValues {
+  float anomalySine[kNutationTermCount];
+  float anomalyCosine[kNutationTermCount];
+  float nodeSine[kNutationTermCount];
+  float nodeCosine[kNutationTermCount];
+};
+
+// The series is unrolled at compile time: every combination and every term becomes straight-line
+// code with its table positions and coefficients as constants, so that they overlap.
+
+// Builds combination K of the node (F, D, Omega) or the anomaly (l, l') table.
+template <bool Node, int K>
+[[gnu::always_inline]] inline void BuildCombination(const float* sines, const float* cosines,
+                                                    CombinationValues& v) {
+  constexpr Combination c = (Node ? kNodeParts : kAnomalyParts).combinations[K];
+  float s = sines[c.index[0]];
+  float co = cosines[c.index[0]];
+  if constexpr (c.count > 1) AddAngle(sines[c.index[1]], cosines[c.index[1]], s, co);
+  if constexpr (c.count > 2) AddAngle(sines[c.index[2]], cosines[c.index[2]], s, co);
+  (Node ? v.nodeSine : v.anomalySine)[K] = s;
+  (Node ? v.nodeCosine : v.anomalyCosine)[K] = co;
+}
+
+template <bool Node, std::size_t... K>
+[[gnu::always_inline]] inline void BuildCombinations(std::index_sequence<K...>,
+                                                     [[maybe_unused]] const float* sines,
+                                                     [[maybe_unused]] const float* cosines,
+                                                     [[maybe_unused]] CombinationValues& v) {
+  (BuildCombination<Node, static_cast<int>(K)>(sines, cosines, v), ...);
 }
 
 // Adds term row: coefficient (longitude) x sin(argument) to sumLongitude and coefficient
 // (obliquity) x cos(argument) to sumObliquity; tf is t in single precision for the rates.
 template <int Row>
-[[gnu::always_inline]] inline void AddTerm(const float* sines, const float* cosines, float tf,
-                                           double& sumLongitude, double& sumObliquity) {
-  constexpr int first = kTermFactors[Row].index[0];
-  float s = sines[first];
-  float c = cosines[first];
-  AddFactorAngles<Row, 1>(sines, cosines, s, c);
+[[gnu::always_inline]] inline void AddTerm(const CombinationValues& v, float tf, double& sumLongitude,
+                                           double& sumObliquity) {
+  constexpr int anomaly = kAnomalyParts.ofRow[Row];
+  constexpr int node = kNodeParts.ofRow[Row];
+  static_assert(anomaly >= 0 || node >= 0, "a term without an argument");
+  float s = 0.0f;
+  float c = 0.0f;
+  if constexpr (node >= 0) {
+    s = v.nodeSine[node];
+    c = v.nodeCosine[node];
+    if constexpr (anomaly >= 0) AddAngle(v.anomalySine[anomaly], v.anomalyCosine[anomaly], s, c);
+  } else {
+    s = v.anomalySine[anomaly];
+    c = v.anomalyCosine[anomaly];
+  }
   float longitude = kNutationTerms[Row].longitude;
   float obliquity = kNutationTerms[Row].obliquity;
   if constexpr (Row < kNutationRateCount) {
@@ -126,13 +191,16 @@ template <int Row>
   sumObliquity += static_cast<double>(obliquity) * static_cast<double>(c);
 }
 
-// Adds the terms Count - 1 down to 0: the smallest first, so that the large ones do not swallow
-// them.
+// Builds the combinations that the first Count rows use, then adds the terms Count - 1 down to
+// 0: the smallest first, so that the large ones do not swallow them.
 template <int Count, std::size_t... I>
 [[gnu::always_inline]] inline void AddTerms(std::index_sequence<I...>, const float* sines,
                                             const float* cosines, float tf, double& sumLongitude,
                                             double& sumObliquity) {
-  (AddTerm<Count - 1 - static_cast<int>(I)>(sines, cosines, tf, sumLongitude, sumObliquity), ...);
+  CombinationValues v;
+  BuildCombinations<true>(std::make_index_sequence<kNodeParts.UsedByRows(Count)>{}, sines, cosines, v);
+  BuildCombinations<false>(std::make_index_sequence<kAnomalyParts.UsedByRows(Count)>{}, sines, cosines, v);
+  (AddTerm<Count - 1 - static_cast<int>(I)>(v, tf, sumLongitude, sumObliquity), ...);
 }
 
 }  // namespace
@@ -177,7 +245,8 @@ void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& 
   double sumLongitude = 0.0;
   double sumObliquity = 0.0;
   if (accuracyLevel >= 2) {
-    AddTerms<4>(std::make_index_sequence<4>{}, sines, cosines, tf, sumLongitude, sumObliquity);
+    AddTerms<kReducedRows>(std::make_index_sequence<kReducedRows>{}, sines, cosines, tf, sumLongitude,
+                           sumObliquity);
   } else {
     AddTerms<kNutationTermCount>(std::make_index_sequence<kNutationTermCount>{}, sines, cosines,
                                  tf, sumLongitude, sumObliquity);
