@@ -116,6 +116,7 @@ TEST(FileOutputSession, BlankNameReturnsAtOnceAndBadNamesLeaveTheFileClosed) {
 // A file that takes no data (a full disk, here /dev/full) is reported at the first record and
 // closed, instead of the report seeming saved.
 TEST(FileOutputSession, AWriteFailureIsReportedAndClosesTheFile) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
   ScriptedSession run;
   EXPECT_EQ(run.Run(F(2) + "/dev/full\n\n" + F(5) + "\n" + F(10)), 0);
   const auto lines = run.ScreenLines();
