@@ -118,8 +118,8 @@ constexpr CombinationTable MakeCombinations(int first, int last) {
 }
 
 constexpr CombinationTable kAnomalyParts = MakeCombinations(0, 2);  // l, l'
-constexpr CombinationTable kNodeParts = MakeCombinations(2, 5);     // F, D, Omega
-static_assert(kAnomalyParts.count == 13 && kNodeParts.count == 28);
+constexpr CombinationTable kLunarParts = MakeCombinations(2, 5);    // F, D, Omega
+static_assert(kAnomalyParts.count == 13 && kLunarParts.count == 28);
 constexpr int kReducedRows = 4;
 
 // (s, c) of the angle a + b from (s, c) of a and (sb, cb) of b.
@@ -133,32 +133,32 @@ constexpr int kReducedRows = 4;
 struct CombinationValues {
   float anomalySine[kNutationTermCount];
   float anomalyCosine[kNutationTermCount];
-  float nodeSine[kNutationTermCount];
-  float nodeCosine[kNutationTermCount];
+  float lunarSine[kNutationTermCount];
+  float lunarCosine[kNutationTermCount];
 };
 
 // The series is unrolled at compile time: every combination and every term becomes straight-line
 // code with its table positions and coefficients as constants, so that they overlap.
 
-// Builds combination K of the node (F, D, Omega) or the anomaly (l, l') table.
-template <bool Node, int K>
+// Builds combination K of the lunar (F, D, Omega) or the anomaly (l, l') table.
+template <bool Lunar, int K>
 [[gnu::always_inline]] inline void BuildCombination(const float* sines, const float* cosines,
                                                     CombinationValues& v) {
-  constexpr Combination c = (Node ? kNodeParts : kAnomalyParts).combinations[K];
+  constexpr Combination c = (Lunar ? kLunarParts : kAnomalyParts).combinations[K];
   float s = sines[c.index[0]];
   float co = cosines[c.index[0]];
   if constexpr (c.count > 1) AddAngle(sines[c.index[1]], cosines[c.index[1]], s, co);
   if constexpr (c.count > 2) AddAngle(sines[c.index[2]], cosines[c.index[2]], s, co);
-  (Node ? v.nodeSine : v.anomalySine)[K] = s;
-  (Node ? v.nodeCosine : v.anomalyCosine)[K] = co;
+  (Lunar ? v.lunarSine : v.anomalySine)[K] = s;
+  (Lunar ? v.lunarCosine : v.anomalyCosine)[K] = co;
 }
 
-template <bool Node, std::size_t... K>
+template <bool Lunar, std::size_t... K>
 [[gnu::always_inline]] inline void BuildCombinations(std::index_sequence<K...>,
                                                      [[maybe_unused]] const float* sines,
                                                      [[maybe_unused]] const float* cosines,
                                                      [[maybe_unused]] CombinationValues& v) {
-  (BuildCombination<Node, static_cast<int>(K)>(sines, cosines, v), ...);
+  (BuildCombination<Lunar, static_cast<int>(K)>(sines, cosines, v), ...);
 }
 
 // Adds term row: coefficient (longitude) x sin(argument) to sumLongitude and coefficient
@@ -167,13 +167,13 @@ template <int Row>
 [[gnu::always_inline]] inline void AddTerm(const CombinationValues& v, float tf, double& sumLongitude,
                                            double& sumObliquity) {
   constexpr int anomaly = kAnomalyParts.ofRow[Row];
-  constexpr int node = kNodeParts.ofRow[Row];
-  static_assert(anomaly >= 0 || node >= 0, "a term without an argument");
+  constexpr int lunar = kLunarParts.ofRow[Row];
+  static_assert(anomaly >= 0 || lunar >= 0, "a term without an argument");
   float s = 0.0f;
   float c = 0.0f;
-  if constexpr (node >= 0) {
-    s = v.nodeSine[node];
-    c = v.nodeCosine[node];
+  if constexpr (lunar >= 0) {
+    s = v.lunarSine[lunar];
+    c = v.lunarCosine[lunar];
     if constexpr (anomaly >= 0) AddAngle(v.anomalySine[anomaly], v.anomalyCosine[anomaly], s, c);
   } else {
     s = v.anomalySine[anomaly];
@@ -198,7 +198,7 @@ template <int Count, std::size_t... I>
                                             const float* cosines, float tf, double& sumLongitude,
                                             double& sumObliquity) {
   CombinationValues v;
-  BuildCombinations<true>(std::make_index_sequence<kNodeParts.UsedByRows(Count)>{}, sines, cosines, v);
+  BuildCombinations<true>(std::make_index_sequence<kLunarParts.UsedByRows(Count)>{}, sines, cosines, v);
   BuildCombinations<false>(std::make_index_sequence<kAnomalyParts.UsedByRows(Count)>{}, sines, cosines, v);
   (AddTerm<Count - 1 - static_cast<int>(I)>(v, tf, sumLongitude, sumObliquity), ...);
 }
