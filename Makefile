@@ -20,6 +20,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DDESKEPH_TESTS=OFF -DDESKEPH_BENCH=ON > /dev/null
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench/bench_*; do $$b; done
+	bench/process_bench.sh build-bench/deskeph
 
 clean:
 	rm -rf build build-test build-bench
