@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 #include <string_view>
@@ -74,6 +75,29 @@ TEST(ShippedCatalogsTest, Star1BeginsWithTheBuiltInList) {
     const std::string name3(View(f.stars[i].name3));
     if (name3 != "        ") {
       EXPECT_EQ(builtInName3.count(name3), 0u) << "record " << i + 1;
+    }
+  }
+}
+
+// No star stands twice under two names: no two records within 1 arcsecond of each other.
+TEST(ShippedCatalogsTest, Star1HoldsEveryStarOnce) {
+  const ShippedFile f = Load("STAR1.CAT");
+  struct Unit {
+    double x, y, z;
+  };
+  std::vector<Unit> units;
+  for (const CatalogStar& s : f.stars) {
+    const double ra = s.ra * std::numbers::pi / 12.0;
+    const double dec = s.dec * std::numbers::pi / 180.0;
+    units.push_back({std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)});
+  }
+  const double oneArcsecond = std::numbers::pi / (180.0 * 3600.0);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    for (std::size_t j = i + 1; j < units.size(); ++j) {
+      const double dx = units[i].x - units[j].x, dy = units[i].y - units[j].y, dz = units[i].z - units[j].z;
+      EXPECT_GT(std::sqrt(dx * dx + dy * dy + dz * dz), oneArcsecond)
+          << "records " << i + 1 << " " << View(f.stars[i].name1) << " and " << j + 1 << " "
+          << View(f.stars[j].name1);
     }
   }
 }
