@@ -131,10 +131,10 @@ constexpr int kReducedRows = 4;
 
 // The sines and cosines of the combinations, for one call.
 struct CombinationValues {
-  float anomalySine[kNutationTermCount];
-  float anomalyCosine[kNutationTermCount];
-  float lunarSine[kNutationTermCount];
-  float lunarCosine[kNutationTermCount];
+  float anomalySine[kAnomalyParts.count];
+  float anomalyCosine[kAnomalyParts.count];
+  float lunarSine[kLunarParts.count];
+  float lunarCosine[kLunarParts.count];
 };
 
 // The series is unrolled at compile time: every combination and every term becomes straight-line

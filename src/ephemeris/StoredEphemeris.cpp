@@ -74,14 +74,15 @@ double ChebyshevSum(const double* a, const double* t, int n) {
   return (s0 + s1) + (s2 + s3);
 }
 
-// The three coordinate series x, y, z (n coefficients each, at most kMaxSeriesLength) at tau.
+// The three coordinate series x, y, z (n coefficients each) at tau.
 // Long series: the polynomials are computed once for the three coordinates and summed in
 // partial sums that overlap, which makes Mercury's 200 terms about a third faster than the
 // recurrence. Either way the value is that of EvaluateChebyshev within 1e-14 AU (measured over the
-// span: 2e-15 for Mercury, 7e-15 for Pluto at 30 AU).
+// span: 2e-15 for Mercury, 7e-15 for Pluto at 30 AU). A series longer than the polynomial buffer
+// (no table has one) takes the recurrence.
 Vector3 EvaluateChebyshev3(const double* x, const double* y, const double* z, std::int16_t n,
                            double tau) {
-  if (n < kPolynomialSumLength) return ClenshawSum3(x, y, z, n, tau);
+  if (n < kPolynomialSumLength || n > kMaxSeriesLength) return ClenshawSum3(x, y, z, n, tau);
   double t[kMaxSeriesLength];
   ChebyshevPolynomials(tau, n, t);
   return Vector3{ChebyshevSum(x, t, n), ChebyshevSum(y, t, n), ChebyshevSum(z, t, n)};

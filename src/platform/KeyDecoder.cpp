@@ -155,11 +155,13 @@ Key DecodeEscape(const ByteReader& read) {
   while (b == kInputTimeout) {
     b = read(-1);
     if (b < 0) return Key{27, 1};
-    if (b >= '0' && b <= '9') return Key{0, ScanCode(b == '0' ? 10 : b - '0', kNone)};
-    if (b != 27) return PlainKey(b);
-    b = read(kEscapeTimeoutMs);
+    if (b == 27) {
+      b = read(kEscapeTimeoutMs);
+    } else if (b < '0' || b > '9') {
+      return PlainKey(b);
+    }
   }
-  return DecodeEscapeAnd(read, b, false);
+  return DecodeEscapeAnd(read, b, false);  // a digit, typed late or not, or a sequence
 }
 
 }  // namespace
