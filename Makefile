@@ -8,7 +8,11 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDESKEPH_TESTS=OFF > /dev/null
 	cmake --build build -j $(JOBS)
 
-run: build
+# Built quietly, so that the program is the first thing on the screen; a failed build shows all
+# it printed.
+run:
+	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDESKEPH_TESTS=OFF > /dev/null
+	@cmake --build build -j $(JOBS) > build/make-run.log 2>&1 || { cat build/make-run.log >&2; exit 1; }
 	@./build/deskeph
 
 test:

@@ -1,6 +1,11 @@
 #include "platform/CodePage437.h"
 
+#include <langinfo.h>
+
 #include <array>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
 
 namespace deskeph::platform {
 
@@ -42,7 +47,78 @@ constexpr std::array<const char*, 256> kUtf8 = {
     "\xc2\xb0", "\xe2\x88\x99", "\xc2\xb7", "\xe2\x88\x9a", "\xe2\x81\xbf", "\xc2\xb2", "\xe2\x96\xa0", "\xc2\xa0",
 };
 
+// One ASCII stand-in for every code page 437 byte, so that each keeps its screen column: box
+// lines become + - | = (double horizontals =), shades and blocks #, letters lose their accents,
+// the degree sign is d, and what has no likeness is ? (written \? so that no two make a trigraph).
+constexpr char kAscii[257] =
+    " \?\?\?\?\?\?*\?\?\?\?\?\?\?\?><\?\?\?\?\?\?^v><\?\?^v"  // 0x00-0x1F
+    " !\"#$%&'()*+,-./0123456789:;<=>\?"  // 0x20-0x3F
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"  // 0x40-0x5F
+    "`abcdefghijklmnopqrstuvwxyz{|}~\?"  // 0x60-0x7F
+    "CueaaaaceeeiiiAAE\?\?ooouuyOUcLYPf"  // 0x80-0x9F
+    "aiounNao\?--\?\?!<>###|++++++|+++++"  // 0xA0-0xBF
+    "++++-++++++++=+++++++++++++#####"  // 0xC0-0xDF
+    "aBGpSsutFTOd\?fe\?=\?><\?\?/~d..\?n2# ";  // 0xE0-0xFF
+
+// True for a character set name that means UTF-8 ("UTF-8", "utf8", ...).
+bool NamesUtf8(std::string_view codeset) {
+  std::string letters;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return letters == "utf8";
+}
+
+// The character set part of a locale name such as en_US.UTF-8@euro (empty if it has none).
+std::string_view CodesetOfName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  name.remove_prefix(dot + 1);
+  return name.substr(0, name.find('@'));
+}
+
+// The locale name that decides the character set, by the POSIX order of precedence.
+std::string_view CtypeLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return {};
+}
+
 }  // namespace
+
+ScreenCharset ScreenCharsetOfLocale() {
+  // The user's locale is taken on only for the question: the program keeps the C locale, so
+  // that its character classes do not change with the user's settings.
+  std::string saved = "C";
+  if (const char* current = std::setlocale(LC_CTYPE, nullptr)) saved = current;
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    utf8 = NamesUtf8(nl_langinfo(CODESET));
+  } else {
+    // A locale that is named but not installed still says what the terminal shows.
+    utf8 = NamesUtf8(CodesetOfName(CtypeLocaleName()));
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8 ? ScreenCharset::kUtf8 : ScreenCharset::kAscii;
+}
+
+void AppendCp437ForScreen(std::string& text, std::string_view bytes, ScreenCharset charset) {
+  if (charset == ScreenCharset::kUtf8) {
+    AppendCp437AsUtf8(text, bytes);
+    return;
+  }
+  const std::size_t start = text.size();
+  text.resize(start + bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) text[start + i] = kAscii[static_cast<unsigned char>(bytes[i])];
+}
+
+std::string Cp437ForScreen(std::string_view bytes, ScreenCharset charset) {
+  std::string text;
+  AppendCp437ForScreen(text, bytes, charset);
+  return text;
+}
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string text;

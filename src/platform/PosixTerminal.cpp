@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/CodePage437.h"
+
 namespace deskeph::platform {
 
 namespace {
@@ -109,6 +111,12 @@ class StandardInput {
 
 StandardInput gInput;
 
+// A terminal that TERM leaves unnamed, or names "dumb", may not understand cursor sequences.
+bool TermTakesCursorSequences() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
 }  // namespace
 
 void RestoreTerminal() {
@@ -133,7 +141,7 @@ std::unique_ptr<TextConsole> MakeStandardConsole() {
     gModes = std::make_unique<PosixModes>(gSaved.user);
     modes = gModes.get();
   }
-  gSaved.cursorControl = outputTerminal;
+  gSaved.cursorControl = outputTerminal && TermTakesCursorSequences();
   // A closed output pipe must not kill the program before it has closed its output file.
   signal(SIGPIPE, SIG_IGN);
   struct sigaction action {};
@@ -143,7 +151,7 @@ std::unique_ptr<TextConsole> MakeStandardConsole() {
   std::atexit(RestoreTerminal);
   return std::make_unique<TextConsole>([](int timeoutMs) { return gInput.Read(timeoutMs); },
                                        [](std::string_view text) { WriteAll(STDOUT_FILENO, text); }, modes,
-                                       outputTerminal, /*buffered=*/true);
+                                       gSaved.cursorControl, /*buffered=*/true, ScreenCharsetOfLocale());
 }
 
 }  // namespace deskeph::platform

@@ -21,9 +21,10 @@ constexpr std::size_t kMaxReplyLength = 4096;
 // Screen output held back beyond this size is written out at once.
 constexpr std::size_t kFlushSize = 1 << 16;
 
-TextConsole::TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered)
+TextConsole::TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered,
+                         ScreenCharset charset)
     : read_(std::move(read)), write_(std::move(write)), modes_(modes), cursorControl_(cursorControl),
-      buffered_(buffered), runCommand_(RunShellCommand) {}
+      charset_(charset), buffered_(buffered), runCommand_(RunShellCommand) {}
 
 void TextConsole::Emit(std::string_view bytes) {
   if (!buffered_) {
@@ -71,7 +72,7 @@ std::string TextConsole::ReadLine() {
     return std::string();
   }
   // A terminal has echoed the reply and its Enter; for a script the program shows it.
-  if (!modes_) write_(Cp437ToUtf8(line) + "\r\n");  // shown at once: nothing is held back here
+  if (!modes_) write_(Cp437ForScreen(line, charset_) + "\r\n");  // shown at once: nothing is held back here
   lineOpen_ = false;
   return line;
 }
@@ -79,7 +80,7 @@ std::string TextConsole::ReadLine() {
 void TextConsole::WriteRecord(std::string_view record, bool advance) {
   screenBytes_.clear();
   if (lineOpen_) screenBytes_ = "\r\n";
-  if (!record.empty()) AppendCp437AsUtf8(screenBytes_, record.substr(1));
+  if (!record.empty()) AppendCp437ForScreen(screenBytes_, record.substr(1), charset_);
   Emit(screenBytes_);
   lineOpen_ = advance;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage437.h"
 #include "platform/Console.h"
 #include "platform/KeyDecoder.h"
 
@@ -29,7 +30,9 @@ class TextConsole final : public Console {
   // that a transcript shows them. cursorControl sends the cursor sequences (output a terminal).
   // buffered: screen output is collected and written out before the program waits for input,
   // runs a command or ends (one write for a whole table instead of one per record).
-  TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered = false);
+  // charset: how the code page 437 text is written to the screen.
+  TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered = false,
+              ScreenCharset charset = ScreenCharset::kUtf8);
   ~TextConsole() override { Flush(); }
 
   Key ReadKey() override;
@@ -50,6 +53,7 @@ class TextConsole final : public Console {
   ByteWriter write_;
   TerminalModes* modes_;
   bool cursorControl_;
+  ScreenCharset charset_;
   bool cursorHidden_ = false;
   void Emit(std::string_view bytes);
 
