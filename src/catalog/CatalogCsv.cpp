@@ -123,6 +123,12 @@ bool TakeName(const CsvField& field, int index, Name8& name, std::string& proble
       problem = std::string(label) + " contains a control character";
       return false;
     }
+    // A name is typed at the object prompts: only what every keyboard and terminal sends as
+    // itself can match it there.
+    if (u > 0x7F) {
+      problem = std::string(label) + " " + Quoted(field.text) + " contains a character other than printable ASCII";
+      return false;
+    }
   }
   name = MakeName8(field.text);
   return true;
@@ -152,6 +158,15 @@ bool TakeNumber(const CsvField& field, int index, T& value, std::string& problem
   return false;
 }
 
+// Checks that a value read from field index lies in its range. Result true, or false with
+// problem set to the field, the text as given and the range.
+bool InRange(const CsvField& field, int index, bool inside, std::string_view range, std::string& problem) {
+  if (inside) return true;
+  problem = "field " + std::to_string(index + 1) + " (" + std::string(kFieldNames[static_cast<std::size_t>(index)]) +
+            "): " + Quoted(field.text) + " is outside " + std::string(range);
+  return false;
+}
+
 bool StarFromFields(const std::vector<CsvField>& f, CatalogStar& star, std::string& problem) {
   if (f.size() != kFieldCount) {
     problem = std::to_string(f.size()) + " fields, 10 expected (" +
@@ -160,9 +175,12 @@ bool StarFromFields(const std::vector<CsvField>& f, CatalogStar& star, std::stri
   }
   return TakeName(f[0], 0, star.name1, problem) && TakeName(f[1], 1, star.name2, problem) &&
          TakeName(f[2], 2, star.name3, problem) && TakeNumber(f[3], 3, star.ra, problem) &&
-         TakeNumber(f[4], 4, star.dec, problem) && TakeNumber(f[5], 5, star.pmRa, problem) &&
-         TakeNumber(f[6], 6, star.pmDec, problem) &&
+         InRange(f[3], 3, star.ra >= 0.0 && star.ra < 24.0, "0 <= ra < 24 (hours)", problem) &&
+         TakeNumber(f[4], 4, star.dec, problem) &&
+         InRange(f[4], 4, star.dec >= -90.0 && star.dec <= 90.0, "-90 <= dec <= +90 (degrees)", problem) &&
+         TakeNumber(f[5], 5, star.pmRa, problem) && TakeNumber(f[6], 6, star.pmDec, problem) &&
          TakeNumber(f[7], 7, star.parallax, problem) &&
+         InRange(f[7], 7, star.parallax >= 0.0f, "parallax >= 0 (arcseconds; 0 if unknown)", problem) &&
          TakeNumber(f[8], 8, star.radialVelocity, problem) &&
          TakeNumber(f[9], 9, star.magnitude, problem);
 }

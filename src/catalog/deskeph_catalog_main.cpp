@@ -31,9 +31,10 @@ constexpr std::string_view kUsage =
     "\n"
     "CSV: one object a line, ten fields:\n"
     "  name1,name2,name3,ra,dec,pmRa,pmDec,parallax,radialVelocity,magnitude\n"
-    "names of up to 8 characters (typed at the object prompts of deskeph); ra in hours and dec in\n"
-    "degrees, mean place J2000.0; pmRa in seconds of time and pmDec in arcseconds per Julian\n"
-    "century; parallax in arcseconds (0 if unknown); radial velocity in km/s; visual magnitude.\n"
+    "names of up to 8 printable ASCII characters (typed at the object prompts of deskeph); ra in\n"
+    "hours (0 <= ra < 24) and dec in degrees (-90 to +90), mean place J2000.0; pmRa in seconds of\n"
+    "time and pmDec in arcseconds per Julian century; parallax in arcseconds (0 or more, 0 if\n"
+    "unknown); radial velocity in km/s; visual magnitude. Numbers must be finite.\n"
     "The first line may hold column names. Put a name that contains a comma or a quote in\n"
     "double quotes, with each quote inside doubled.\n"
     "\n"
@@ -107,7 +108,8 @@ int Build(const std::vector<std::string>& args) {
     PrintError(error);
     return kExitFileError;
   }
-  std::fprintf(stderr, "deskeph-catalog: wrote %s: %zu objects\n", output.c_str(), stars.size());
+  std::fprintf(stderr, "deskeph-catalog: wrote %s: %zu %s\n", output.c_str(), stars.size(),
+               stars.size() == 1 ? "object" : "objects");
   return 0;
 }
 

@@ -196,6 +196,17 @@ TEST_F(CatalogCsvTest, TooManyObjectsForAHeader) {
   EXPECT_EQ(error, "big.csv:32768: more than 32767 objects, the most a catalog file can hold");
 }
 
+TEST_F(CatalogCsvTest, ValuesAtTheEdgesOfTheirRangesAreKept) {
+  std::vector<CatalogStar> stars;
+  std::string error;
+  ASSERT_EQ(ParseCatalogCsv("A,,,0,-90,0,0,0,0,0\n~ !}{,,,23.999999999,+90,0,0,0,0,0\n", "in.csv", stars, error), 0)
+      << error;
+  ASSERT_EQ(stars.size(), 2u);
+  EXPECT_EQ(stars[0].dec, -90.0);
+  EXPECT_EQ(stars[1].ra, 23.999999999);
+  EXPECT_EQ(View(stars[1].name1), "~ !}{   ");
+}
+
 TEST_F(CatalogCsvTest, FailedWritesLeaveNoFile) {
   std::vector<CatalogStar> stars(1);
   std::string error;
@@ -315,6 +326,48 @@ TEST_F(CatalogCsvTest, ToolRefusesBadInputAndKeepsOldOutput) {
   EXPECT_EQ(RunTool("list " + Quote(PathOf("OLD.CAT")), dir_, out, err), 1);
   EXPECT_EQ(out, "");
   EXPECT_NE(err.find("too short for a header record"), std::string::npos) << err;
+}
+
+// Each line is the second of its file; the tool names file and line, and writes nothing.
+TEST_F(CatalogCsvTest, ToolRefusesValuesOutOfRange) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"B,,,25,2,3,4,5,6,7", "field 4 (ra): \"25\" is outside 0 <= ra < 24 (hours)"},
+      {"B,,,24,2,3,4,5,6,7", "field 4 (ra): \"24\" is outside 0 <= ra < 24 (hours)"},
+      {"B,,,-0.5,2,3,4,5,6,7", "field 4 (ra): \"-0.5\" is outside 0 <= ra < 24 (hours)"},
+      {"B,,,1,100,3,4,5,6,7", "field 5 (dec): \"100\" is outside -90 <= dec <= +90 (degrees)"},
+      {"B,,,1,-90.0001,3,4,5,6,7", "field 5 (dec): \"-90.0001\" is outside -90 <= dec <= +90 (degrees)"},
+      {"B,,,1,2,3,4,-0.01,6,7", "field 8 (parallax): \"-0.01\" is outside parallax >= 0 (arcseconds; 0 if unknown)"},
+      {"B,,,1,2,3,4,5,6,inf", "field 10 (magnitude): \"inf\" is not a finite number"},
+      {"B,,,nan,2,3,4,5,6,7", "field 4 (ra): \"nan\" is not a finite number"},
+      {"Caf\xc3\xa9,,,1,2,3,4,5,6,7", "name1 \"Caf\xc3\xa9\" contains a character other than printable ASCII"},
+      {",\xe9,,1,2,3,4,5,6,7", "name2 \"\xe9\" contains a character other than printable ASCII"},
+      {",,\"A\x7f\",1,2,3,4,5,6,7", "name3 contains a control character"},
+      {"ABCDEFGHI,,,1,2,3,4,5,6,7", "name1 \"ABCDEFGHI\" has 9 characters, at most 8 are allowed"},
+  };
+  const std::string input = PathOf("in.csv");
+  for (const Case& c : cases) {
+    WriteText("in.csv", std::string("A,,,1,2,3,4,5,6,7\n") + c.line + "\n");
+    std::string out;
+    std::string err;
+    EXPECT_EQ(RunTool("build " + Quote(input) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err), 1) << c.line;
+    EXPECT_EQ(err, "deskeph-catalog: " + input + ":2: " + c.error + "\n") << c.line;
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"in.csv"}) << c.line;
+  }
+}
+
+TEST_F(CatalogCsvTest, ToolCountsWhatItWrote) {
+  std::string out;
+  std::string err;
+  WriteText("one.csv", "A,,,1,2,3,4,5,6,7\n");
+  ASSERT_EQ(RunTool("build " + Quote(PathOf("one.csv")) + " " + Quote(PathOf("ONE.CAT")), dir_, out, err), 0) << err;
+  EXPECT_EQ(err, "deskeph-catalog: wrote " + PathOf("ONE.CAT") + ": 1 object\n");
+  WriteText("two.csv", "A,,,1,2,3,4,5,6,7\nB,,,1,2,3,4,5,6,7\n");
+  ASSERT_EQ(RunTool("build " + Quote(PathOf("two.csv")) + " " + Quote(PathOf("TWO.CAT")), dir_, out, err), 0) << err;
+  EXPECT_EQ(err, "deskeph-catalog: wrote " + PathOf("TWO.CAT") + ": 2 objects\n");
 }
 
 TEST_F(CatalogCsvTest, ToolCommandLine) {
