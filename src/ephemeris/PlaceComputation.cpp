@@ -20,6 +20,9 @@ constexpr int maximumLightTimePasses = 50;
 
 }  // namespace
 
+// References: G. H. Kaplan, J. A. Hughes, P. K. Seidelmann, C. A. Smith and B. D. Yallop,
+// Astronomical Journal 97, 1197-1210 (1989): deflection by the Sun; the Sun's gravitational
+// constant is that of the IAU (1976) system.
 void DeflectLight(const Vector3& p, const Vector3& e, std::int16_t accuracyLevel, Vector3& out) {
   if (accuracyLevel >= 2) {
     out = p;
@@ -52,6 +55,7 @@ void DeflectLight(const Vector3& p, const Vector3& e, std::int16_t accuracyLevel
   for (int i = 0; i < 3; ++i) out[i] = pm * (u[i] + f1 * (pq * eu[i] - ep * qu[i]) / f2);
 }
 
+// References: Kaplan et al. (1989, above): the relativistic aberration formula.
 void Aberrate(const Vector3& p, const Vector3& v, double tau, Vector3& out) {
   double pm = tau * speedOfLight;
   double tl = tau;

@@ -205,10 +205,15 @@ template <int Count, std::size_t... I>
 
 }  // namespace
 
+// References: J. H. Lieske, T. Lederle, W. Fricke and B. Morando, Astronomy and Astrophysics 58,
+// 1-16 (1977): the mean obliquity of the IAU (1976) system.
 double MeanObliquity(double t) {
   return 84381.448 - 46.815 * t - 0.00059 * t * t + 0.001813 * t * t * t;
 }
 
+// References: the 1980 IAU theory of nutation, P. K. Seidelmann, Celestial Mechanics 27, 79-106
+// (1982), its series from J. M. Wahr, Geophysical Journal of the Royal Astronomical Society 64,
+// 705-727 (1981); the fundamental arguments l, l', F, D, Omega of the same theory.
 void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& deps) {
   // l, l', F, D, Omega.
   const double arguments[5] = {
@@ -255,6 +260,8 @@ void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& 
   deps = sumObliquity * 0.0001;
 }
 
+// References: Lieske et al. (1977, above): the angles zeta, z and theta of the IAU (1976)
+// precession between two arbitrary epochs.
 void PrecessionNutation::Precess(double fromDate, const Vector3& v, double toDate, Vector3& out) {
   const bool sameDates =
       std::fabs(fromDate - lastFromDate_) < 1e-6 && std::fabs(toDate - lastToDate_) < 1e-6;
@@ -284,6 +291,7 @@ void PrecessionNutation::Precess(double fromDate, const Vector3& v, double toDat
   MultiplyMatrixVector(precessionMatrix_, v, out);
 }
 
+// References: the 1980 nutation (NutationAngles) about the 1976 mean obliquity (MeanObliquity).
 void PrecessionNutation::Nutate(double date, const Vector3& v, Vector3& out) {
   const std::int16_t level = ephemeris_.accuracyLevel;
   if (!(level >= 2 && std::fabs(date - lastNutationDate_) < 1.0)) {

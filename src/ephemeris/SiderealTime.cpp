@@ -7,6 +7,9 @@
 
 namespace deskeph::ephemeris {
 
+// References: S. Aoki, B. Guinot, G. H. Kaplan, H. Kinoshita, D. D. McCarthy and P. K.
+// Seidelmann, Astronomy and Astrophysics 105, 359-361 (1982): Greenwich mean sidereal time of UT1;
+// the equation of the equinoxes is dpsi cos(eps) of the 1980 nutation.
 void SiderealTime(const Ephemeris& ephemeris, double jdHigh, double jdLow, std::int16_t kind,
                   double& gst) {
   const double th = (jdHigh - j2000) / daysPerJulianCentury;

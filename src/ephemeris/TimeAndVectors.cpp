@@ -4,6 +4,9 @@
 
 namespace deskeph::ephemeris {
 
+// References: the annual term of The Astronomical Almanac (0.001658 s sin g + 0.000014 s sin 2g),
+// here as 0.001658 s sin E with E = g + e sin g, and a term of 20.73 microseconds with the
+// synodic period of Jupiter.
 double TdbMinusTdt(double jd) {
   // Periodic terms of the Earth's orbital eccentricity and of Jupiter's perturbation, with the
   // time counted from 1950 January 1, 0h.

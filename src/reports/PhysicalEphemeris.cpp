@@ -86,6 +86,7 @@ double PhaseTerm(std::int16_t body, double i) {
 }
 
 // The Moon's pole and prime meridian, which librate, from five arguments in degrees.
+// References: the Moon's elements of the 1982 report below (RotationElements).
 void MoonElements(double d, RotationElementSet& elements) {
   const double e1 = (125.045 - 0.052992 * d) * kRadiansPerDegree;
   const double e2 = (249.39 - 0.105984 * d) * kRadiansPerDegree;
@@ -124,6 +125,9 @@ Vector3 DirectionOfDate(ephemeris::PrecessionNutation& precessionNutation, doubl
 
 }  // namespace
 
+// References: report of the IAU Working Group on Cartographic Coordinates and Rotational Elements
+// of the Planets and Satellites: 1982 (M. E. Davies et al., Celestial Mechanics 29, 309-321, 1983);
+// Uranus and Neptune have the elements of before the Voyager encounters.
 void RotationElements(double t, std::int16_t body, RotationElementSet& elements) {
   const double d = t - kJ2000;
   if (body == ephemeris::kMoon) {
@@ -143,6 +147,9 @@ void RotationElements(double t, std::int16_t body, RotationElementSet& elements)
   elements.sense = planet.sense;
 }
 
+// References: the magnitudes at unit distance and phase terms of The Astronomical Almanac from 1984
+// on, as J. Meeus, Astronomical Algorithms (Willmann-Bell, 1991) also gives them; Saturn's ring
+// term -2.60 sin B + 1.25 sin^2 B.
 void VisualMagnitude(std::int16_t body, double r, double delta, double phaseAngle, double a, double b, double k,
                      double subEarthLatitude, double& magnitude, double& surfaceBrightness) {
   if (body == ephemeris::kMoon || body < 0 || body >= 10) {

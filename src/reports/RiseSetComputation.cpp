@@ -64,6 +64,8 @@ std::string AzimuthText(double sign, double cosH, double dec, double sinLatitude
 
 }  // namespace
 
+// References: G. G. Bennett, Journal of Navigation 35, 255-259 (1982): refraction in arcminutes
+// cot(h + 7.31 / (h + 4.4)) for an apparent altitude h in degrees.
 double Refraction(double h) {
   // The constants and the degree-to-radian factor are single-precision values, as the formula's
   // published form has them.
