@@ -9,7 +9,7 @@ the README's known limits quote; writes nothing.
       -j2000 -noaberr -nodefl). Differences in arcseconds, RA times cos Dec.
   /usr/bin/python3 tools/compare_with_swetest.py riseset LATITUDE LONGITUDE [BODY [BINARY]]
       Rise and set of the Moon (or SUN) in F6, 360 lines from 1991 Jan 1 at time zone 0, against
-      swetest -rise at the same place (UT; deskeph's times are TDT, about 1 minute later).
+      swetest -rise at the same place (times of day in UT), to the minute deskeph prints.
 
 BINARY defaults to build/deskeph. The program is driven through a pipe with LC_ALL=C, in a
 temporary directory holding its own DE.DFT.
