@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 
 #include "catalog/CatalogRecord.h"
 #include "catalog/ObjectLookup.h"
@@ -78,16 +79,14 @@ bool CatalogFiles::ReadRecord(long n, unsigned char* bytes) const {
 
 std::int16_t CatalogFiles::ChangeCatalog() {
   static const shell::RecordLayout prompt("(A,\\)");
-  static const shell::RecordLayout errorLine("(5X,A,A)");
-  static const shell::RecordLayout opened("(A,A)");
   static const shell::RecordLayout idAndCount("(A,A,/,A,I5)");
   static const shell::RecordLayout loaded("(A,I3,A,/)");
-  static const shell::RecordLayout recordError("(6X,A,I3,A,A)");
   platform::Console& console = sink_.console();
 
   console.ShowCursor();
   sink_.ToScreen(prompt, {" Enter catalog number or file name of catalog: "});
-  const std::string reply = Padded(sink_.ReadReply(), 16);
+  // The whole reply: a name cut short would be another file.
+  const std::string reply = sink_.ReadReply();
   console.HideCursor();
   if (reply.find_first_not_of(' ') == std::string::npos) return kCatalogDone;
 
@@ -100,16 +99,18 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     memory_.catalogNumber = 99;
     name = TrimRight(reply);
   }
-  const std::string shownName = Padded(name, 16);
+  // Shown in a field of 16 characters, a longer name whole.
+  const std::string shownName = Padded(name, std::max<std::size_t>(name.size(), 16));
 
   Close();
   if (!Open(name, memory_.catalogNumber != 99)) {
     sink_.ToScreen(AsteriskLine());
-    sink_.ToScreen(errorLine, {" Error opening catalog file: ", shownName});
+    sink_.Message({"     Error opening catalog file: ", platform::Typed(shownName)});
     sink_.ToScreen(AsteriskLine());
+    PauseAtTerminal();
     return kCatalogOpenFailed;
   }
-  sink_.ToScreen(opened, {" Successfully opened catalog file: ", shownName});
+  sink_.Message({"Successfully opened catalog file: ", platform::Typed(shownName)});
 
   std::array<unsigned char, kCatalogRecordBytes> bytes{};
   const bool headerRead = ReadRecord(1, bytes.data());
@@ -117,8 +118,9 @@ std::int16_t CatalogFiles::ChangeCatalog() {
   int count = CatalogHeaderCount(header);
   if (!headerRead || count < 1 || !CatalogIdPresent(header)) {
     sink_.ToScreen(AsteriskLine());
-    sink_.ToScreen(errorLine, {" Error in header record in catalog file: ", shownName});
+    sink_.Message({"     Error in header record in catalog file: ", platform::Typed(shownName)});
     sink_.ToScreen(AsteriskLine());
+    PauseAtTerminal();
     return kCatalogBadHeader;
   }
   if (memory_.catalogNumber == 1) count = kCatalogBlockSize;
@@ -140,7 +142,9 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     sink_.ToScreen(loaded, {" Data for ", std::int64_t{memory_.lastInMemory}, " objects now in memory."});
   } else {
     sink_.ToScreen(AsteriskLine());
-    sink_.ToScreen(recordError, {"Error at record ", std::int64_t{k + 1}, " in catalog file ", shownName});
+    char record[12];
+    std::snprintf(record, sizeof record, "%3d", k + 1);  // I3: k + 1 is at most 201
+    sink_.Message({"     Error at record ", record, " in catalog file ", platform::Typed(shownName)});
     sink_.ToScreen(AsteriskLine());
     memory_.lastInMemory = static_cast<std::int16_t>(std::max(k - 1, 1));
     sink_.ToScreen(loaded, {" Data for ", std::int64_t{memory_.lastInMemory}, " Objects now in memory."});
@@ -158,11 +162,13 @@ std::int16_t CatalogFiles::ChangeCatalog() {
 }
 
 void CatalogFiles::ListCatalog(const std::string& shownName) {
+  // The heading "(23X,'Catalog File ',A16,/,/,1X,'Number',...,/)", its first record with the
+  // name as typed.
   static const shell::RecordLayout heading(
-      "(23X,'Catalog File ',A16,/,/,1X,'Number',3X,'Name 1',5X,'Name 2',5X,'Name 3',6X,'RA (J2000.0)',3X,"
-      "'DEC (J2000.0)',/)");
+      "(/,1X,'Number',3X,'Name 1',5X,'Name 2',5X,'Name 3',6X,'RA (J2000.0)',3X,'DEC (J2000.0)',/)");
   static const shell::RecordLayout row("(I6,3(3X,A),2A)");
-  sink_.ToScreen(heading, {shownName});
+  sink_.Message({"                      Catalog File ", platform::Typed(shownName)});
+  sink_.ToScreen(heading);
   std::array<unsigned char, kCatalogRecordBytes> bytes{};
   const int count = memory_.lastRecord - memory_.firstRecord + 1;
   for (int i = 1; i <= count; ++i) {
@@ -173,6 +179,12 @@ void CatalogFiles::ListCatalog(const std::string& shownName) {
     const std::string decText = shell::FormatSexagesimal(star.dec, 4, 2, 2, 3, 16);
     sink_.ToScreen(row, {std::int64_t{i}, View(star.name1), View(star.name2), View(star.name3), raText, decText});
   }
+}
+
+void CatalogFiles::PauseAtTerminal() {
+  // Else the menu drawn next scrolls the message away before it can be read; a script reads
+  // nothing and keeps its steps.
+  if (sink_.console().InputIsTerminal()) sink_.EndOfReportPause();
 }
 
 std::int16_t CatalogFiles::LoadNextCatalogBlock() {
