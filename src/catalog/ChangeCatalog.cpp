@@ -24,12 +24,6 @@ constexpr std::array<const char*, 11> kCatalogFileNames = {
     "$USER.CAT", "$USER.CAT", "$USER.CAT", "$USER.CAT", "$USER.CAT",
 };
 
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string padded(text.substr(0, std::min(text.size(), width)));
-  padded.resize(width, ' ');
-  return padded;
-}
-
 std::string TrimRight(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
@@ -99,8 +93,10 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     memory_.catalogNumber = 99;
     name = TrimRight(reply);
   }
-  // Shown in a field of 16 characters, a longer name whole.
-  const std::string shownName = Padded(name, std::max<std::size_t>(name.size(), 16));
+  // Shown in a field of 16 characters, a longer name whole; a typed UTF-8 character takes one.
+  const std::size_t columns = static_cast<std::size_t>(
+      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
+  const std::string shownName = name + std::string(columns < 16 ? 16 - columns : 0, ' ');
 
   Close();
   if (!Open(name, memory_.catalogNumber != 99)) {
