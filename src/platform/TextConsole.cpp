@@ -81,11 +81,8 @@ std::string TextConsole::ReadLine() {
 }
 
 void TextConsole::WriteRecord(std::string_view record, bool advance) {
-  screenBytes_.clear();
-  if (lineOpen_) screenBytes_ = "\r\n";
-  if (!record.empty()) AppendCp437AsUtf8(screenBytes_, record.substr(1));
-  Emit(screenBytes_);
-  lineOpen_ = advance;
+  const TextPiece whole(record);
+  WriteRecord(std::span<const TextPiece>(&whole, 1), advance);
 }
 
 void TextConsole::WriteRecord(std::span<const TextPiece> pieces, bool advance) {

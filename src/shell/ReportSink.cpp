@@ -70,23 +70,22 @@ void ReportSink::WriteToFile(const LayoutOutput& output) {
     fileBytes_ += "\r\n";
     recordEnds_.push_back(fileBytes_.size());
   }
-  // Where the file ends now, for cutting off a record that is written only in part.
-  struct stat info {};
-  const bool cuttable = !fileIsDevice_ && fstat(fileDescriptor_, &info) == 0 && S_ISREG(info.st_mode);
   std::size_t written = 0;
   if (!WriteAll(fileDescriptor_, fileBytes_, written)) {
     // A full disk or device: say so at once rather than let the report seem saved, and stop
     // writing to the file.
     const int error = errno;
-    if (cuttable && written > 0) {
-      // The file keeps whole records only: it ends where the record that failed began.
-      std::size_t whole = 0;
-      for (const std::size_t end : recordEnds_) {
-        if (end <= written) whole = end;
-      }
-      if (whole < written) {
-        [[maybe_unused]] const int ignored = ftruncate(fileDescriptor_, info.st_size + static_cast<off_t>(whole));
-      }
+    // The file keeps whole records only: it is cut back to where the record that failed began.
+    // The bytes written last are at its end (the file is written at its end only).
+    std::size_t whole = 0;
+    for (const std::size_t end : recordEnds_) {
+      if (end <= written) whole = end;
+    }
+    struct stat info {};
+    if (whole < written && !fileIsDevice_ && fstat(fileDescriptor_, &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size >= static_cast<off_t>(written)) {
+      [[maybe_unused]] const int ignored =
+          ftruncate(fileDescriptor_, info.st_size - static_cast<off_t>(written - whole));
     }
     Message({"Output file ", platform::Typed(fileName_), " ", "could not be written: ", std::strerror(error)});
     Message({"No more data will be added until file is re - opened."});
@@ -128,7 +127,8 @@ void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
       if (!continuation(end)) ++columns;
       ++end;
     }
-    // The record in pieces of alike bytes; a continued record starts with a blank of its own.
+    // The record as runs of typed and other bytes; a continued record starts with a blank of
+    // its own.
     std::vector<platform::TextPiece> pieces;
     if (start > 0) pieces.emplace_back(" ");
     for (std::size_t i = start; i < end;) {
@@ -137,7 +137,6 @@ void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
       pieces.emplace_back(std::string_view(record).substr(i, j - i), typed[i]);
       i = j;
     }
-    if (pieces.empty()) pieces.emplace_back("");
     console_.WriteRecord(pieces, true);
     if (end >= record.size()) break;
     start = end;
