@@ -79,6 +79,8 @@ TEST(FileOutputSession, TheNameIsUsedAndShownWholeAsTyped) {
       // page 437 arrow, the C1 control U+009B (CSI) as the glyphs of its two bytes.
       {"an escape sequence", "a\x1b[2Jb", "a\x1b[2Jb", "a\xe2\x86\x90[2Jb"},
       {"a C1 control", "c\xc2\x9b" "2J", "c\xc2\x9b" "2J", "c\xe2\x94\xac\xc2\xa2" "2J"},
+      // Bytes that are no UTF-8 (Latin-1 here, an overlong slash) show as code page 437.
+      {"no UTF-8", "caf\xe9 \xc0\xaf", "caf\xe9 \xc0\xaf", "caf\xce\x98 \xe2\x94\x94\xc2\xbb"},
   };
   for (const Case& c : cases) {
     ScriptedSession run;
