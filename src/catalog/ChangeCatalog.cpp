@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 
 #include "catalog/CatalogRecord.h"
 #include "catalog/ObjectLookup.h"
@@ -22,12 +23,6 @@ constexpr std::array<const char*, 11> kCatalogFileNames = {
     "", "STAR1.CAT", "STAR1.CAT", "RADIO1.CAT", "MESSIER.CAT", "$USER.CAT",
     "$USER.CAT", "$USER.CAT", "$USER.CAT", "$USER.CAT", "$USER.CAT",
 };
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string padded(text.substr(0, std::min(text.size(), width)));
-  padded.resize(width, ' ');
-  return padded;
-}
 
 std::string TrimRight(const std::string& text) {
   const std::size_t end = text.find_last_not_of(' ');
@@ -78,16 +73,14 @@ bool CatalogFiles::ReadRecord(long n, unsigned char* bytes) const {
 
 std::int16_t CatalogFiles::ChangeCatalog() {
   static const shell::RecordLayout prompt("(A,\\)");
-  static const shell::RecordLayout errorLine("(5X,A,A)");
-  static const shell::RecordLayout opened("(A,A)");
   static const shell::RecordLayout idAndCount("(A,A,/,A,I5)");
   static const shell::RecordLayout loaded("(A,I3,A,/)");
-  static const shell::RecordLayout recordError("(6X,A,I3,A,A)");
   platform::Console& console = sink_.console();
 
   console.ShowCursor();
   sink_.ToScreen(prompt, {" Enter catalog number or file name of catalog: "});
-  const std::string reply = Padded(sink_.ReadReply(), 16);
+  // The whole reply: a name cut short would be another file.
+  const std::string reply = sink_.ReadReply();
   console.HideCursor();
   if (reply.find_first_not_of(' ') == std::string::npos) return kCatalogDone;
 
@@ -100,16 +93,20 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     memory_.catalogNumber = 99;
     name = TrimRight(reply);
   }
-  const std::string shownName = Padded(name, 16);
+  // Shown in a field of 16 characters, a longer name whole; a typed UTF-8 character takes one.
+  const std::size_t columns = static_cast<std::size_t>(
+      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
+  const std::string shownName = name + std::string(columns < 16 ? 16 - columns : 0, ' ');
 
   Close();
   if (!Open(name, memory_.catalogNumber != 99)) {
     sink_.ToScreen(AsteriskLine());
-    sink_.ToScreen(errorLine, {" Error opening catalog file: ", shownName});
+    sink_.Message({"     Error opening catalog file: ", platform::Typed(shownName)});
     sink_.ToScreen(AsteriskLine());
+    PauseAtTerminal();
     return kCatalogOpenFailed;
   }
-  sink_.ToScreen(opened, {" Successfully opened catalog file: ", shownName});
+  sink_.Message({"Successfully opened catalog file: ", platform::Typed(shownName)});
 
   std::array<unsigned char, kCatalogRecordBytes> bytes{};
   const bool headerRead = ReadRecord(1, bytes.data());
@@ -117,8 +114,9 @@ std::int16_t CatalogFiles::ChangeCatalog() {
   int count = CatalogHeaderCount(header);
   if (!headerRead || count < 1 || !CatalogIdPresent(header)) {
     sink_.ToScreen(AsteriskLine());
-    sink_.ToScreen(errorLine, {" Error in header record in catalog file: ", shownName});
+    sink_.Message({"     Error in header record in catalog file: ", platform::Typed(shownName)});
     sink_.ToScreen(AsteriskLine());
+    PauseAtTerminal();
     return kCatalogBadHeader;
   }
   if (memory_.catalogNumber == 1) count = kCatalogBlockSize;
@@ -140,7 +138,9 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     sink_.ToScreen(loaded, {" Data for ", std::int64_t{memory_.lastInMemory}, " objects now in memory."});
   } else {
     sink_.ToScreen(AsteriskLine());
-    sink_.ToScreen(recordError, {"Error at record ", std::int64_t{k + 1}, " in catalog file ", shownName});
+    char record[12];
+    std::snprintf(record, sizeof record, "%3d", k + 1);  // I3: k + 1 is at most 201
+    sink_.Message({"     Error at record ", record, " in catalog file ", platform::Typed(shownName)});
     sink_.ToScreen(AsteriskLine());
     memory_.lastInMemory = static_cast<std::int16_t>(std::max(k - 1, 1));
     sink_.ToScreen(loaded, {" Data for ", std::int64_t{memory_.lastInMemory}, " Objects now in memory."});
@@ -158,11 +158,13 @@ std::int16_t CatalogFiles::ChangeCatalog() {
 }
 
 void CatalogFiles::ListCatalog(const std::string& shownName) {
+  // The heading "(23X,'Catalog File ',A16,/,/,1X,'Number',...,/)", its first record with the
+  // name as typed.
   static const shell::RecordLayout heading(
-      "(23X,'Catalog File ',A16,/,/,1X,'Number',3X,'Name 1',5X,'Name 2',5X,'Name 3',6X,'RA (J2000.0)',3X,"
-      "'DEC (J2000.0)',/)");
+      "(/,1X,'Number',3X,'Name 1',5X,'Name 2',5X,'Name 3',6X,'RA (J2000.0)',3X,'DEC (J2000.0)',/)");
   static const shell::RecordLayout row("(I6,3(3X,A),2A)");
-  sink_.ToScreen(heading, {shownName});
+  sink_.Message({"                      Catalog File ", platform::Typed(shownName)});
+  sink_.ToScreen(heading);
   std::array<unsigned char, kCatalogRecordBytes> bytes{};
   const int count = memory_.lastRecord - memory_.firstRecord + 1;
   for (int i = 1; i <= count; ++i) {
@@ -173,6 +175,12 @@ void CatalogFiles::ListCatalog(const std::string& shownName) {
     const std::string decText = shell::FormatSexagesimal(star.dec, 4, 2, 2, 3, 16);
     sink_.ToScreen(row, {std::int64_t{i}, View(star.name1), View(star.name2), View(star.name3), raText, decText});
   }
+}
+
+void CatalogFiles::PauseAtTerminal() {
+  // Else the menu drawn next scrolls the message away before it can be read; a script reads
+  // nothing and keeps its steps.
+  if (sink_.console().InputIsTerminal()) sink_.EndOfReportPause();
 }
 
 std::int16_t CatalogFiles::LoadNextCatalogBlock() {

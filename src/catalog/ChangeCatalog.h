@@ -39,6 +39,8 @@ class CatalogFiles final : public CatalogPager {
   // Reads file record n (1 is the header) into 68 bytes; false when it is not all there.
   bool ReadRecord(long n, unsigned char* bytes) const;
   void ListCatalog(const std::string& shownName);
+  // The end-of-report pause after an error message, when a person reads the screen.
+  void PauseAtTerminal();
 
   CatalogMemory& memory_;
   shell::ReportSink& sink_;

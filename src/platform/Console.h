@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,18 @@ inline constexpr std::int16_t kScanF1 = 59;
 inline constexpr std::int16_t kScanF10 = 68;
 inline constexpr std::int16_t kScanAltF1 = 104;
 
+// A piece of a screen record: code page 437 text, or text as the user typed it. Typed text
+// reaches the screen with its bytes as the terminal sent them (a name typed in UTF-8 is shown
+// as typed); only its control bytes are shown as code page 437 glyphs.
+struct TextPiece {
+  TextPiece(std::string_view text, bool typedText = false) : bytes(text), typed(typedText) {}
+  TextPiece(const char* text) : bytes(text) {}
+  TextPiece(const std::string& text) : bytes(text) {}
+  std::string_view bytes;
+  bool typed = false;
+};
+inline TextPiece Typed(std::string_view text) { return TextPiece(text, true); }
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -31,6 +44,8 @@ class Console {
   // line break is written when the next record starts. With advance false the cursor stays
   // after the record's last character (a prompt).
   virtual void WriteRecord(std::string_view record, bool advance) = 0;
+  // The same for a record made of pieces; the first character of the first piece is not shown.
+  virtual void WriteRecord(std::span<const TextPiece> pieces, bool advance);
   virtual void HideCursor() = 0;
   virtual void ShowCursor() = 0;
   // Runs a command line with the system shell, the terminal as the user had it, and waits.
@@ -39,6 +54,8 @@ class Console {
   virtual void FinishLine() = 0;
   // Writes out any screen output still held back.
   virtual void Flush() = 0;
+  // The keys come from a terminal, that is from a person (not from a script).
+  virtual bool InputIsTerminal() const { return false; }
 
   // Called when the input has ended; the program quits as it does on F10 and does not return.
   void SetEndOfInputHandler(std::function<void()> handler) { endOfInput_ = std::move(handler); }
@@ -51,5 +68,11 @@ class Console {
  private:
   std::function<void()> endOfInput_;
 };
+
+inline void Console::WriteRecord(std::span<const TextPiece> pieces, bool advance) {
+  std::string record;
+  for (const TextPiece& piece : pieces) record += piece.bytes;
+  WriteRecord(record, advance);
+}
 
 }  // namespace deskeph::platform

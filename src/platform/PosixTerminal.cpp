@@ -1,12 +1,14 @@
 #include "platform/PosixTerminal.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
@@ -16,13 +18,29 @@ namespace deskeph::platform {
 
 namespace {
 
-// What the signal handlers need to put the terminal back; written before handlers are set.
+// The terminal modes of the program, by the number kept in SavedTerminal::mode.
+constexpr int kUserMode = 3;
+constexpr int kKeyMode = 1;
+constexpr int kLineMode = 2;
+
+// What the signal handlers need to put the terminal back; the modes are written before the
+// handlers are set, the two flags follow what the program does.
 struct SavedTerminal {
   bool saved = false;
   bool cursorControl = false;
   struct termios user {};
+  struct termios keys {};
+  struct termios line {};
+  // A descriptor of the output terminal that never blocks, for the handlers: a terminal whose
+  // output is stalled must not hold the program (-1: none could be opened).
+  int nonBlockingOutput = -1;
+  volatile std::sig_atomic_t mode = kUserMode;
+  volatile std::sig_atomic_t cursorHidden = 0;  // the last cursor sequence written hid it
 };
 SavedTerminal gSaved;
+
+const char kShowCursor[] = "\x1b[?25h";
+const char kHideCursor[] = "\x1b[?25l";
 
 void WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -35,43 +53,171 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
-extern "C" void OnTerminatingSignal(int signalNumber) {
-  // Only async-signal-safe calls here.
-  if (gSaved.saved) tcsetattr(STDIN_FILENO, TCSANOW, &gSaved.user);
-  if (gSaved.cursorControl) {
-    static const char kShow[] = "\x1b[?25h\r\n";
-    [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, kShow, sizeof kShow - 1);
+// The cursor sequences come only from the console's HideCursor and ShowCursor; the last one in
+// what is written is the cursor state a stopped or ended program has to undo.
+void NoteCursorSequences(std::string_view text) {
+  const std::size_t hide = text.rfind(kHideCursor);
+  const std::size_t show = text.rfind(kShowCursor);
+  if (hide == std::string_view::npos && show == std::string_view::npos) return;
+  gSaved.cursorHidden = hide != std::string_view::npos && (show == std::string_view::npos || hide > show);
+}
+
+// From here to the handlers only async-signal-safe calls, and none that can wait for the
+// terminal: a write that cannot go at once is dropped.
+
+// A program put into the background must leave the terminal to the foreground job.
+bool InForeground() {
+  const int fd = gSaved.saved ? STDIN_FILENO : STDOUT_FILENO;
+  return tcgetpgrp(fd) == getpgrp();
+}
+
+void WriteWithoutWaiting(const char* text, std::size_t size) {
+  if (gSaved.nonBlockingOutput >= 0) {
+    [[maybe_unused]] const ssize_t ignored = write(gSaved.nonBlockingOutput, text, size);
   }
+}
+
+void PutBackUsersTerminal(bool endLine) {
+  if (!InForeground()) return;
+  if (gSaved.saved) tcsetattr(STDIN_FILENO, TCSANOW, &gSaved.user);
+  if (gSaved.cursorControl && (endLine || gSaved.cursorHidden)) {
+    static const char kShowAndEnd[] = "\x1b[?25h\r\n";
+    WriteWithoutWaiting(kShowAndEnd, endLine ? sizeof kShowAndEnd - 1 : sizeof kShowCursor - 1);
+  }
+}
+
+void PutBackProgramsTerminal() {
+  if (!InForeground()) return;
+  if (gSaved.saved) {
+    const struct termios* modes = gSaved.mode == kKeyMode    ? &gSaved.keys
+                                  : gSaved.mode == kLineMode ? &gSaved.line
+                                                             : &gSaved.user;
+    tcsetattr(STDIN_FILENO, TCSANOW, modes);
+  }
+  if (gSaved.cursorControl && gSaved.cursorHidden) WriteWithoutWaiting(kHideCursor, sizeof kHideCursor - 1);
+}
+
+// Every signal taken by the handlers; each handler runs with all of them blocked, and with
+// SIGTTOU blocked, so that a terminal call from a process just sent to the background proceeds
+// instead of stopping it inside the handler.
+sigset_t gHandledSignals;
+
+extern "C" void OnTerminatingSignal(int signalNumber) {
+  PutBackUsersTerminal(/*endLine=*/true);
   signal(signalNumber, SIG_DFL);
+  // Blocked while the handler runs: it ends the program as soon as the handler returns, also
+  // when it came from a fault.
   raise(signalNumber);
+}
+
+struct sigaction gStopAction {};
+
+extern "C" void OnStopSignal(int) {
+  const int savedErrno = errno;
+  PutBackUsersTerminal(/*endLine=*/false);
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the program stops here until it is continued
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  sigaction(SIGTSTP, &gStopAction, nullptr);
+  // Also when the stop was discarded (an orphaned process group never stops).
+  PutBackProgramsTerminal();
+  errno = savedErrno;
+}
+
+// Continued after any stop (also SIGSTOP): the shell has had the terminal in its own modes.
+extern "C" void OnContinueSignal(int) {
+  const int savedErrno = errno;
+  PutBackProgramsTerminal();
+  errno = savedErrno;
+}
+
+// Signals whose default action ends the program; SIGPIPE and SIGXFSZ are ignored instead.
+void InstallSignalHandlers() {
+  int ending[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV,
+                  SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+                  SIGSTKFLT,
+#endif
+#ifdef SIGIO
+                  SIGIO,
+#endif
+#ifdef SIGPWR
+                  SIGPWR,
+#endif
+  };
+  sigemptyset(&gHandledSignals);
+  for (const int signalNumber : ending) sigaddset(&gHandledSignals, signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) sigaddset(&gHandledSignals, signalNumber);
+  sigaddset(&gHandledSignals, SIGTSTP);
+  sigaddset(&gHandledSignals, SIGCONT);
+  sigaddset(&gHandledSignals, SIGTTOU);
+
+  struct sigaction action {};
+  action.sa_handler = OnTerminatingSignal;
+  action.sa_mask = gHandledSignals;
+  const auto install = [&action](int signalNumber, bool always) {
+    // A signal set to be ignored (nohup's SIGHUP) or caught already (a sanitizer's SIGSEGV)
+    // stays as it is; SIGINT, SIGTERM and SIGHUP are always taken.
+    struct sigaction now {};
+    if (!always && (sigaction(signalNumber, nullptr, &now) != 0 || now.sa_handler != SIG_DFL ||
+                    (now.sa_flags & SA_SIGINFO) != 0)) {
+      return;
+    }
+    sigaction(signalNumber, &action, nullptr);
+  };
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) install(signalNumber, true);
+  for (const int signalNumber : ending) install(signalNumber, false);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) install(signalNumber, false);
+
+  gStopAction.sa_handler = OnStopSignal;
+  gStopAction.sa_mask = gHandledSignals;
+  gStopAction.sa_flags = SA_RESTART;
+  struct sigaction now {};
+  if (sigaction(SIGTSTP, nullptr, &now) == 0 && now.sa_handler == SIG_DFL) sigaction(SIGTSTP, &gStopAction, nullptr);
+  struct sigaction resume {};
+  resume.sa_handler = OnContinueSignal;
+  resume.sa_mask = gHandledSignals;
+  resume.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &resume, nullptr);
+}
+
+// A second open file description of the output terminal, so that O_NONBLOCK on it leaves the
+// descriptor the user's shell shares with the program as it is.
+int OpenNonBlockingOutput() {
+  char name[PATH_MAX];
+  if (ttyname_r(STDOUT_FILENO, name, sizeof name) != 0) return -1;
+  return open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 class PosixModes final : public TerminalModes {
  public:
-  explicit PosixModes(const struct termios& user) : user_(user) {
-    keys_ = user;
-    keys_.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    keys_.c_iflag &= static_cast<tcflag_t>(~(IXON));
-    keys_.c_cc[VMIN] = 1;
-    keys_.c_cc[VTIME] = 0;
-    line_ = user;
-    line_.c_lflag |= ICANON | ECHO | ECHOE | ECHOK;
-    line_.c_iflag |= ICRNL;
+  PosixModes() {
+    gSaved.keys = gSaved.user;
+    gSaved.keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    gSaved.keys.c_iflag &= static_cast<tcflag_t>(~(IXON));
+    gSaved.keys.c_cc[VMIN] = 1;
+    gSaved.keys.c_cc[VTIME] = 0;
+    gSaved.line = gSaved.user;
+    gSaved.line.c_lflag |= ICANON | ECHO | ECHOE | ECHOK;
+    gSaved.line.c_iflag |= ICRNL;
   }
-  void KeyMode() override { Set(keys_, 1); }
-  void LineMode() override { Set(line_, 2); }
-  void UserMode() override { Set(user_, 3); }
+  void KeyMode() override { Set(gSaved.keys, kKeyMode); }
+  void LineMode() override { Set(gSaved.line, kLineMode); }
+  void UserMode() override { Set(gSaved.user, kUserMode); }
 
  private:
   void Set(const struct termios& modes, int which) {
     if (current_ == which) return;
+    // Noted first: a handler that puts the modes back meanwhile puts back these.
+    gSaved.mode = which;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
     current_ = which;
   }
-  struct termios user_;
-  struct termios keys_ {};
-  struct termios line_ {};
-  int current_ = 3;
+  int current_ = kUserMode;
 };
 
 std::unique_ptr<PosixModes> gModes;
@@ -121,7 +267,10 @@ bool TermTakesCursorSequences() {
 
 void RestoreTerminal() {
   if (gModes) gModes->UserMode();
-  if (gSaved.cursorControl) WriteAll(STDOUT_FILENO, "\x1b[?25h");
+  if (gSaved.cursorControl) {
+    gSaved.cursorHidden = 0;
+    WriteAll(STDOUT_FILENO, kShowCursor);
+  }
 }
 
 std::unique_ptr<TextConsole> MakeStandardConsole() {
@@ -138,20 +287,23 @@ std::unique_ptr<TextConsole> MakeStandardConsole() {
   TerminalModes* modes = nullptr;
   if (inputTerminal && tcgetattr(STDIN_FILENO, &gSaved.user) == 0) {
     gSaved.saved = true;
-    gModes = std::make_unique<PosixModes>(gSaved.user);
+    gModes = std::make_unique<PosixModes>();
     modes = gModes.get();
   }
   gSaved.cursorControl = outputTerminal && TermTakesCursorSequences();
-  // A closed output pipe must not kill the program before it has closed its output file.
+  if (outputTerminal) gSaved.nonBlockingOutput = OpenNonBlockingOutput();
+  // A closed output pipe must not kill the program before it has closed its output file, nor
+  // a write past the file-size limit: both then fail as any write does and are reported.
   signal(SIGPIPE, SIG_IGN);
-  struct sigaction action {};
-  action.sa_handler = OnTerminatingSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+  signal(SIGXFSZ, SIG_IGN);
+  InstallSignalHandlers();
   std::atexit(RestoreTerminal);
   return std::make_unique<TextConsole>([](int timeoutMs) { return gInput.Read(timeoutMs); },
-                                       [](std::string_view text) { WriteAll(STDOUT_FILENO, text); }, modes,
-                                       gSaved.cursorControl, /*buffered=*/true, ScreenCharsetOfLocale());
+                                       [](std::string_view text) {
+                                         if (gSaved.cursorControl) NoteCursorSequences(text);
+                                         WriteAll(STDOUT_FILENO, text);
+                                       },
+                                       modes, gSaved.cursorControl, /*buffered=*/true, ScreenCharsetOfLocale());
 }
 
 }  // namespace deskeph::platform

@@ -8,7 +8,9 @@
 namespace deskeph::platform {
 
 // Builds the console over file descriptors 0 and 1. When the input is a terminal, its modes are
-// saved and restored at exit, on SIGINT, SIGTERM and SIGHUP, and while a typed command runs.
+// saved and restored at exit, on every signal that ends the program, while a typed command runs
+// and while the program is stopped (Ctrl-Z); when it is continued, the program's mode of the
+// moment and its cursor come back. SIGPIPE and SIGXFSZ are ignored: such writes fail instead.
 std::unique_ptr<TextConsole> MakeStandardConsole();
 
 // Puts the terminal back as the user had it and shows the cursor (idempotent; also safe when

@@ -72,15 +72,36 @@ std::string TextConsole::ReadLine() {
     return std::string();
   }
   // A terminal has echoed the reply and its Enter; for a script the program shows it.
-  if (!modes_) write_(Cp437ForScreen(line, charset_) + "\r\n");  // shown at once: nothing is held back here
+  if (!modes_) {
+    std::string echo;
+    AppendTypedText(echo, line, charset_);
+    write_(echo + "\r\n");  // shown at once: nothing is held back here
+  }
   lineOpen_ = false;
   return line;
 }
 
 void TextConsole::WriteRecord(std::string_view record, bool advance) {
+  const TextPiece whole(record);
+  WriteRecord(std::span<const TextPiece>(&whole, 1), advance);
+}
+
+void TextConsole::WriteRecord(std::span<const TextPiece> pieces, bool advance) {
   screenBytes_.clear();
   if (lineOpen_) screenBytes_ = "\r\n";
-  if (!record.empty()) AppendCp437ForScreen(screenBytes_, record.substr(1), charset_);
+  bool first = true;  // the carriage-control character is not shown
+  for (const TextPiece& piece : pieces) {
+    std::string_view bytes = piece.bytes;
+    if (first && !bytes.empty()) {
+      bytes.remove_prefix(1);
+      first = false;
+    }
+    if (piece.typed) {
+      AppendTypedText(screenBytes_, bytes, charset_);
+    } else {
+      AppendCp437ForScreen(screenBytes_, bytes, charset_);
+    }
+  }
   Emit(screenBytes_);
   lineOpen_ = advance;
 }
@@ -111,6 +132,53 @@ int TextConsole::RunCommand(const std::string& command) {
   return status;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at the start of bytes when it is well formed and encodes a
+// character from U+00A0 on (no C1 control, no surrogate, no overlong form); else 0.
+std::size_t PrintableUtf8Length(std::string_view bytes) {
+  const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0u) != 0x80u) return 0;
+    code = (code << 6) | (byte(i) & 0x3Fu);
+  }
+  const char32_t smallest[] = {0, 0, 0xA0, 0x800, 0x10000};
+  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+void AppendTypedText(std::string& out, std::string_view bytes, ScreenCharset charset) {
+  while (!bytes.empty()) {
+    const unsigned char b = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = b >= 0x20 && b < 0x7F ? 1 : charset == ScreenCharset::kUtf8 ? PrintableUtf8Length(bytes) : 0;
+    if (length > 0) {
+      out.append(bytes.substr(0, length));
+    } else {
+      length = 1;
+      AppendCp437ForScreen(out, bytes.substr(0, 1), charset);
+    }
+    bytes.remove_prefix(length);
+  }
+}
+
 int RunShellCommand(const std::string& command, bool inputIsTerminal) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -124,6 +192,9 @@ int RunShellCommand(const std::string& command, bool inputIsTerminal) {
     signal(SIGQUIT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
+    // Ignored by the program for its own writes; the command gets the usual actions.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     if (!inputIsTerminal) {
       const int devNull = open("/dev/null", O_RDONLY);
       if (devNull >= 0) {

@@ -38,11 +38,13 @@ class TextConsole final : public Console {
   Key ReadKey() override;
   std::string ReadLine() override;
   void WriteRecord(std::string_view record, bool advance) override;
+  void WriteRecord(std::span<const TextPiece> pieces, bool advance) override;
   void HideCursor() override;
   void ShowCursor() override;
   int RunCommand(const std::string& command) override;
   void FinishLine() override;
   void Flush() override;
+  bool InputIsTerminal() const override { return modes_ != nullptr; }
 
   // Runs the command line; the default forks /bin/sh -c. Replaced by tests.
   using CommandRunner = std::function<int(const std::string&, bool inputIsTerminal)>;
@@ -63,6 +65,12 @@ class TextConsole final : public Console {
   std::string screenBytes_;
   CommandRunner runCommand_;
 };
+
+// Appends text the user typed for the screen: printable ASCII, and on a UTF-8 screen well-formed
+// UTF-8 of the characters from U+00A0 on, as they are; every other byte (control bytes, C1
+// controls, bytes of no UTF-8 character, any byte above 0x7F on an ASCII screen) as its code
+// page 437 glyph or stand-in, so that no typed text can send a control sequence to the terminal.
+void AppendTypedText(std::string& out, std::string_view bytes, ScreenCharset charset = ScreenCharset::kUtf8);
 
 // Runs a command line with /bin/sh -c and waits for it; the program ignores Ctrl-C meanwhile.
 // When the program's input is not a terminal the command reads from /dev/null, so that it

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace deskeph::shell {
 
@@ -14,19 +16,30 @@ namespace {
 // Unformatted messages wrap to a new record after this many characters.
 constexpr std::size_t kMessageWidth = 79;
 
+// The pause reads a command of at most this many characters.
+constexpr std::size_t kMaxCommandLength = 128;
+
+// A byte no command line may hold: a control byte other than tab, or DEL.
+bool IsControlByte(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return (b < 0x20 && b != '\t') || b == 0x7F;
+}
+
 std::string TrimRight(std::string_view text, std::string_view blanks = " ") {
   const std::size_t end = text.find_last_not_of(blanks);
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
+// Writes all bytes; false when a write fails, with `written` the bytes that went out before.
+bool WriteAll(int fd, std::string_view bytes, std::size_t& written) {
+  written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+    written += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -44,19 +57,37 @@ void ReportSink::WriteToScreen(const LayoutOutput& output) {
 void ReportSink::WriteToFile(const LayoutOutput& output) {
   if (!fileOpen || fileDescriptor_ < 0) return;
   fileBytes_.clear();
-  if (fileNeedsLineBreak_) fileBytes_ = "\r\n";
+  recordEnds_.clear();
+  if (fileNeedsLineBreak_) {
+    fileBytes_ = "\r\n";
+    recordEnds_.push_back(fileBytes_.size());
+  }
   fileNeedsLineBreak_ = false;
   for (const std::string& record : output.Records()) {
     // A printer (a character device) takes the records as the screen does: the first
     // character is carriage control and is not printed.
     fileBytes_.append(fileIsDevice_ && !record.empty() ? std::string_view(record).substr(1) : std::string_view(record));
     fileBytes_ += "\r\n";
+    recordEnds_.push_back(fileBytes_.size());
   }
-  if (!WriteAll(fileDescriptor_, fileBytes_)) {
+  std::size_t written = 0;
+  if (!WriteAll(fileDescriptor_, fileBytes_, written)) {
     // A full disk or device: say so at once rather than let the report seem saved, and stop
     // writing to the file.
     const int error = errno;
-    Message({"Output file ", fileName_, " ", "could not be written: ", std::strerror(error)});
+    // The file keeps whole records only: it is cut back to where the record that failed began.
+    // The bytes written last are at its end (the file is written at its end only).
+    std::size_t whole = 0;
+    for (const std::size_t end : recordEnds_) {
+      if (end <= written) whole = end;
+    }
+    struct stat info {};
+    if (whole < written && !fileIsDevice_ && fstat(fileDescriptor_, &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size >= static_cast<off_t>(written)) {
+      [[maybe_unused]] const int ignored =
+          ftruncate(fileDescriptor_, info.st_size - static_cast<off_t>(written - whole));
+    }
+    Message({"Output file ", platform::Typed(fileName_), " ", "could not be written: ", std::strerror(error)});
     Message({"No more data will be added until file is re - opened."});
     CloseFile();
   }
@@ -75,14 +106,41 @@ void ReportSink::ToReport(const RecordLayout& screen, const RecordLayout& file, 
   WriteToFile(output_);
 }
 
-void ReportSink::Message(std::initializer_list<std::string_view> texts) {
+void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
+  // The record as bytes, with the typed ones marked: it wraps after kMessageWidth screen
+  // columns, and a typed UTF-8 character takes one column and is never split.
   std::string record = " ";
-  for (std::string_view text : texts) record += text;
-  while (record.size() > kMessageWidth) {
-    console_.WriteRecord(record.substr(0, kMessageWidth), true);
-    record = " " + record.substr(kMessageWidth);
+  std::vector<bool> typed(1, false);
+  for (const platform::TextPiece& text : texts) {
+    record += text.bytes;
+    typed.resize(record.size(), text.typed);
   }
-  console_.WriteRecord(record, true);
+  const auto continuation = [&](std::size_t i) {
+    return typed[i] && (static_cast<unsigned char>(record[i]) & 0xC0u) == 0x80u;
+  };
+  std::size_t start = 0;
+  while (true) {
+    // The end of this record: after kMessageWidth columns, or the end of the text.
+    std::size_t end = start;
+    std::size_t columns = 0;
+    while (end < record.size() && (columns < kMessageWidth || continuation(end))) {
+      if (!continuation(end)) ++columns;
+      ++end;
+    }
+    // The record as runs of typed and other bytes; a continued record starts with a blank of
+    // its own.
+    std::vector<platform::TextPiece> pieces;
+    if (start > 0) pieces.emplace_back(" ");
+    for (std::size_t i = start; i < end;) {
+      std::size_t j = i;
+      while (j < end && typed[j] == typed[i]) ++j;
+      pieces.emplace_back(std::string_view(record).substr(i, j - i), typed[i]);
+      i = j;
+    }
+    console_.WriteRecord(pieces, true);
+    if (end >= record.size()) break;
+    start = end;
+  }
 }
 
 void ReportSink::ScreenMessage(std::string_view text) {
@@ -91,14 +149,24 @@ void ReportSink::ScreenMessage(std::string_view text) {
 }
 
 void ReportSink::EndOfReportPause() {
-  console_.FinishLine();
-  console_.WriteRecord(" Pause - Please enter a blank line (to continue) or a DOS command.", true);
-  console_.FinishLine();
-  std::string line = console_.ReadLine();
-  if (line.size() > 128) line.resize(128);
-  line = TrimRight(line, " \t");
-  if (line.size() < 2) return;
-  console_.RunCommand(line);
+  while (true) {
+    console_.FinishLine();
+    console_.WriteRecord(" Pause - Please enter a blank line (to continue) or a DOS command.", true);
+    console_.FinishLine();
+    std::string line = console_.ReadLine();
+    // Control bytes are no part of a command: the shell would be given another command than
+    // the one shown (a NUL ends it early, a function key adds its escape sequence).
+    if (std::find_if(line.begin(), line.end(), IsControlByte) != line.end()) return;
+    line = TrimRight(line, " \t");
+    if (line.size() < 2) return;
+    if (line.size() > kMaxCommandLength) {
+      // Run in part, it would be another command than the one typed.
+      Message({"Command longer than 128 characters: not run."});
+      continue;
+    }
+    console_.RunCommand(line);
+    return;
+  }
 }
 
 void ReportSink::CloseFile() {
@@ -109,17 +177,16 @@ void ReportSink::CloseFile() {
 
 void ReportSink::FileOutput() {
   if (fileOpen) {
-    Message({"Output file ", fileName_, " ", "closed."});
+    Message({"Output file ", platform::Typed(fileName_), " ", "closed."});
     Message({"No more data will be added until file is re - opened."});
     CloseFile();
   } else {
     static const RecordLayout prompt("(/,/,A,\\)");
     ToScreen(prompt, {" Enter name of output file: "});
     console_.ShowCursor();
-    std::string reply = console_.ReadLine();
+    const std::string reply = console_.ReadLine();
     console_.HideCursor();
-    // The name is read with "(A)" into 40 characters.
-    if (reply.size() > 40) reply.resize(40);
+    // The whole name as typed: cut short, it would name a file the user never typed.
     const std::string name = TrimRight(reply);
     if (name.empty()) return;
 
@@ -139,7 +206,7 @@ void ReportSink::FileOutput() {
     }
     if (fd < 0) {
       const int error = errno;
-      Message({"Output file ", name, " ", "could not be opened: ", std::strerror(error)});
+      Message({"Output file ", platform::Typed(name), " ", "could not be opened: ", std::strerror(error)});
     } else {
       const int flags = fcntl(fd, F_GETFL);
       if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -159,9 +226,9 @@ void ReportSink::FileOutput() {
       fileName_ = name;
       fileOpen = true;
       if (created) {
-        Message({"Output file ", name, " ", "created."});
+        Message({"Output file ", platform::Typed(name), " ", "created."});
       } else {
-        Message({"Output file ", name, " ", "re - opened."});
+        Message({"Output file ", platform::Typed(name), " ", "re - opened."});
         Message({"Data will be appended to bottom of file."});
       }
     }

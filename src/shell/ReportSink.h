@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ephemeris/MessageSink.h"
 #include "platform/Console.h"
@@ -40,7 +41,8 @@ class ReportSink final : public ephemeris::MessageSink {
   void ToReport(const RecordLayout& layout, std::span<const LayoutValue> values) { ToReport(layout, layout, values); }
 
   // An unformatted text message on the screen: a blank, then the texts without separators.
-  void Message(std::initializer_list<std::string_view> texts);
+  // A text given as platform::Typed(...) (a name the user typed) is shown as typed.
+  void Message(std::initializer_list<platform::TextPiece> texts);
 
   // MessageSink: the ephemeris' out-of-range message, "(A,/)" on the screen.
   void ScreenMessage(std::string_view text) override;
@@ -49,7 +51,9 @@ class ReportSink final : public ephemeris::MessageSink {
   std::string ReadReply() { return console_.ReadLine(); }
 
   // The pause at the end of every report: an empty line continues, a longer one is run as a
-  // command by the system shell.
+  // command by the system shell. A reply holding a control byte is not run (a function key
+  // pressed at the pause, a script out of step); one too long to read whole is refused and the
+  // pause is shown again.
   void EndOfReportPause();
 
   // Menu key F2: opens (creating or appending) or closes the output file.
@@ -69,6 +73,7 @@ class ReportSink final : public ephemeris::MessageSink {
   std::string fileName_;             // as typed, without trailing blanks
   LayoutOutput output_;              // buffers of the records being written
   std::string fileBytes_;
+  std::vector<std::size_t> recordEnds_;  // in fileBytes_: where each record ends
 };
 
 }  // namespace deskeph::shell
