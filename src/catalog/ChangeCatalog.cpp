@@ -39,6 +39,7 @@ const shell::RecordLayout& AsteriskLine() {
 void CatalogFiles::Close() {
   if (fileDescriptor_ >= 0) close(fileDescriptor_);
   fileDescriptor_ = -1;
+  fileEndMet_ = false;
 }
 
 bool CatalogFiles::Open(const std::string& name, bool numbered) {
@@ -172,7 +173,9 @@ void CatalogFiles::ListCatalog(const std::string& shownName) {
     if (!ReadRecord(i + 1, bytes.data())) break;
     const CatalogStar star = DecodeCatalogRecord(bytes.data());
     const std::string raText = shell::FormatSexagesimal(star.ra, 3, 0, 2, 4, 16);
-    const std::string decText = shell::FormatSexagesimal(star.dec, 4, 2, 2, 3, 16);
+    std::string decText = shell::FormatSexagesimal(star.dec, 4, 2, 2, 3, 16);
+    // A declination that cannot be written keeps the blank that parts it from the RA column.
+    if (decText.front() == '*') decText.front() = ' ';
     sink_.ToScreen(row, {std::int64_t{i}, View(star.name1), View(star.name2), View(star.name3), raText, decText});
   }
 }
@@ -193,14 +196,24 @@ std::int16_t CatalogFiles::LoadNextCatalogBlock() {
   int n = memory_.lastRecord - memory_.lastInMemory;
   int previousEnd = memory_.lastInMemory;
   if (n > kCatalogBlockSize) n = kCatalogBlockSize;
-  if (n <= 0) {
+  // After the last block, and after the block at which the file itself ended, comes the first.
+  if (n <= 0 || fileEndMet_) {
     n = kCatalogBlockSize;
     previousEnd = 0;
   }
+  fileEndMet_ = false;
   std::array<unsigned char, kCatalogRecordBytes> bytes{};
   for (int k = 1; k <= n; ++k) {
     if (!ReadRecord(previousEnd + k + 1, bytes.data())) {
       sink_.ToScreen(readError, {std::int64_t{previousEnd + k + 1}});
+      if (k == 1) {
+        // Not one record of the block is in the file: the block in memory stays as it was (its
+        // slots hold no record of the new numbers), and the next block read starts over at the
+        // first record, so that a header promising more than the file holds never makes a record
+        // appear under a number it does not have.
+        fileEndMet_ = true;
+        return kCatalogReadFailed;
+      }
       memory_.firstInMemory = static_cast<std::int16_t>(previousEnd + 1);
       memory_.lastInMemory = static_cast<std::int16_t>(std::max(previousEnd + k - 1, previousEnd + 1));
       return kCatalogReadFailed;

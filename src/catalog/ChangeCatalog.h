@@ -29,7 +29,8 @@ class CatalogFiles final : public CatalogPager {
   std::int16_t ChangeCatalog();
 
   // Reads the block after the one in memory (wrapping to record 1). With no catalog file open
-  // the block in memory stays as it is and nothing is read.
+  // the block in memory stays as it is and nothing is read; so it does when the file ends before
+  // the block's first record, and the next call then reads from record 1.
   std::int16_t LoadNextCatalogBlock() override;
 
  private:
@@ -46,6 +47,7 @@ class CatalogFiles final : public CatalogPager {
   shell::ReportSink& sink_;
   std::string dataDirectory_;
   int fileDescriptor_ = -1;
+  bool fileEndMet_ = false;  // the last block read found the file ended before its first record
 };
 
 }  // namespace deskeph::catalog

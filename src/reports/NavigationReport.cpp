@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
 #include "ephemeris/SiderealTime.h"
 #include "ephemeris/TimeAndVectors.h"
@@ -122,14 +123,17 @@ void NavigationReport(ReportContext& context) {
     catalog::ObjectCode code = catalog::kObjectNotFound;
     catalog::Name8 displayName{};
     catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
+    if (!catalog::ObjectGivesPlace(context.catalog, code)) {
+      sink.Message({catalog::kUncomputableRecordMessage});
+      sink.EndOfReportPause();
+      return;
+    }
     if (code != catalog::kObjectNotFound) break;
     sink.Message({"Name not found. Try again."});
     sink.EndOfReportPause();
   }
 
   const double jdUt = context.dates.ConvertEnteredDate(context.initialValues.startDate);
-  if (longitude > 180.0) longitude -= 360.0;
-  if (longitude < -180.0) longitude += 360.0;
   std::string longitudeText, latitudeText;
   shell::FormatLongLat(longitude, latitude, longitudeText, latitudeText);
   const shell::CalendarDate date = shell::JulianToCalendar(jdUt);
@@ -162,6 +166,11 @@ void NavigationReport(ReportContext& context) {
     catalog::LookupObject(context.catalog, context.pager, name, code, displayName);
     isSun = IsName(displayName, "SUN");
     const bool isMoon = IsName(displayName, "MOON");
+    // A listed star whose record gives no place is named as such in place of its row.
+    if (!catalog::ObjectGivesPlace(context.catalog, code)) {
+      sink.Message({catalog::kUncomputableRecordMessage});
+      continue;
+    }
 
     double ra = 0.0, dec = 0.0, distance = 0.0, horizontalParallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
     if (context.places.ComputePlace(jdTdt, ephemeris::kApparent, code, ra, dec, distance, horizontalParallax,

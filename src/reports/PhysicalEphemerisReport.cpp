@@ -41,7 +41,9 @@ struct Layouts {
       "T69,'\xf8',T74,'\"',T80,'\xf8')"};
   RecordLayout planetRow{"(1X,F13.5,I6,1X,A,I3,A,F7.2,F5.1,F4.1,F6.2,F6.3,F6.1,F6.2)"};
   RecordLayout moonRow{"(1X,F13.5,I6,1X,A,I3,1X,A,F10.2,F7.3,F7.1,F9.2)"};
-  RecordLayout rotationRow{"(1X,F13.5,1X,A,I3,A,5F7.2,I4,F7.2,I4)"};
+  // "(1X,F13.5,1X,A,I3,A,5F7.2,I4,F7.2,I4)" with the two distances as ready texts (A7), so that
+  // a distance too wide for F7.2 can be given in the same columns with fewer decimals.
+  RecordLayout rotationRow{"(1X,F13.5,1X,A,I3,A,4F7.2,A7,I4,A7,I4)"};
 };
 
 const Layouts& TheLayouts() {
@@ -52,6 +54,18 @@ const Layouts& TheLayouts() {
 // A position angle to the nearest whole degree, halves away from zero; 359.5 and above give 360.
 std::int64_t WholeDegrees(double positionAngle) {
   return static_cast<std::int16_t>(std::lround(positionAngle));
+}
+
+// A distance in seven columns: F7.2, or with fewer decimals when F7.2 has no room for it (the
+// Moon's north pole lies up to about 1000 arcseconds from the centre of its disc); asterisks only
+// when not even F7.0 holds it.
+std::string SevenColumns(double value) {
+  std::string text;
+  for (int decimals = 2; decimals >= 0; --decimals) {
+    text = shell::EditReal(value, 7, decimals, false);
+    if (text.find('*') == std::string::npos) break;
+  }
+  return text;
 }
 
 // Asks for the object until the Moon or a planet other than the Earth is named. Returns false
@@ -128,10 +142,12 @@ void PhysicalEphemerisReport(ReportContext& context) {
     const std::int64_t year = date.year;
     const std::int64_t day = date.day;
     if (!illumination) {
+      const std::string subSolarDistance = SevenColumns(physical.subSolarDistance);
+      const std::string northPoleDistance = SevenColumns(physical.northPoleDistance);
       sink.ToReport(layouts.rotationRow,
                     {jd, date.monthName, day, timeText, physical.subEarthLongitude, physical.subEarthLatitude,
-                     physical.subSolarLongitude, physical.subSolarLatitude, physical.subSolarDistance,
-                     WholeDegrees(physical.subSolarPositionAngle), physical.northPoleDistance,
+                     physical.subSolarLongitude, physical.subSolarLatitude, subSolarDistance,
+                     WholeDegrees(physical.subSolarPositionAngle), northPoleDistance,
                      WholeDegrees(physical.northPolePositionAngle)});
     } else if (moon) {
       sink.ToReport(layouts.moonRow, {jd, year, date.monthName, day, timeText, physical.equatorialDiameter,

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
@@ -160,6 +161,8 @@ void PositionsReport(ReportContext& context) {
   const std::string name(catalog::View(displayName));
   sink.ToReport(layouts.tableTitlesScreen[kind], layouts.tableTitlesFile[kind], {kKinds[kind].tableTitle, name});
   const bool star = code < 0;
+  // A record whose data give no place gets asterisks in both kinds of place alike.
+  const bool computable = catalog::ObjectGivesPlace(context.catalog, code);
   if (kind <= kAstrometric) {
     sink.ToReport(star ? layouts.starHeading1 : layouts.bodyHeading1);
     sink.ToReport(star ? layouts.starHeading2 : layouts.bodyHeading2);
@@ -178,8 +181,8 @@ void PositionsReport(ReportContext& context) {
                                       semidiameter, magnitude) != 0) {
         break;
       }
-      const std::string raText = shell::FormatSexagesimal(ra, 3, 0, 2, 3, 14);
-      const std::string decText = shell::FormatSexagesimal(dec, 4, 2, 3, 2, 14);
+      const std::string raText = computable ? shell::FormatSexagesimal(ra, 3, 0, 2, 3, 14) : std::string(14, '*');
+      const std::string decText = computable ? shell::FormatSexagesimal(dec, 4, 2, 3, 2, 14) : std::string(14, '*');
       if (star) {
         sink.ToReport(layouts.row, {jd, year, date.monthName, day, timeText, raText, decText});
       } else {

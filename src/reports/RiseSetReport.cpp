@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
 #include "reports/RiseSetComputation.h"
 #include "shell/AngleFormatting.h"
@@ -102,6 +103,11 @@ void RiseSetReport(ReportContext& context) {
     catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
     if (code != catalog::kObjectNotFound) break;
     sink.Message({"Name not found.  Try again."});
+  }
+  if (!catalog::ObjectGivesPlace(context.catalog, code)) {
+    sink.Message({catalog::kUncomputableRecordMessage});
+    sink.EndOfReportPause();
+    return;
   }
 
   const double firstDate = context.dates.ConvertEnteredDate(context.initialValues.startDate);

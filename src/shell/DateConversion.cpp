@@ -84,7 +84,7 @@ CalendarDate JulianToCalendar(double julianDate) {
   l = k / 11;
   const std::int64_t month = k + 2 - 12 * l;
   const std::int64_t year = 100 * (n - 49) + i + l;
-  date.year = static_cast<std::int16_t>(year);
+  date.year = static_cast<std::int32_t>(year);
   date.month = static_cast<std::int16_t>(month);
   date.day = static_cast<std::int16_t>(day);
   const std::int64_t m = (month >= 1 && month <= 12) ? month : 1;

@@ -20,7 +20,8 @@ class DateConverter {
 };
 
 struct CalendarDate {
-  std::int16_t year = 0;
+  std::int32_t year = 0;  // wide enough for every date a typed value can give, so that a year
+                          // too long for its field prints as asterisks instead of wrapping
   std::int16_t month = 0;
   std::int16_t day = 0;
   std::string_view monthName;  // "Jan".."Dec"

@@ -17,6 +17,10 @@ namespace {
 // Only the first columns of a line matter; the rest of a long line is skipped, not stored.
 constexpr std::size_t kKeptColumns = 256;
 constexpr int kDefaultsLines = 6;
+// Six lines of kept columns with their line ends fit in this many bytes, with room to spare; a
+// file whose six lines do not begin within them is read as if it ended there, so that a huge
+// file without line breaks costs no more to refuse than a short one.
+constexpr std::size_t kBytesRead = 4096;
 
 // Reads up to `count` lines; false when the file cannot be read at all. Only a regular file is
 // read: a FIFO, a terminal or a device such as /dev/zero could hold the program before its menu
@@ -37,7 +41,9 @@ bool ReadLines(const std::string& path, int count, std::vector<std::string>& lin
   std::string line;
   bool inLine = false;
   int c = 0;
-  while (static_cast<int>(lines.size()) < count && (c = std::fgetc(file)) != EOF) {
+  std::size_t bytesRead = 0;
+  while (static_cast<int>(lines.size()) < count && bytesRead < kBytesRead && (c = std::fgetc(file)) != EOF) {
+    ++bytesRead;
     inLine = true;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -149,8 +149,10 @@ TEST(ChangeCatalogSession, ReadErrorsWhilePaging) {
   const auto lines = Lines(run);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "    Error at record   252 in catalog file"), 2) << run.screen();
   EXPECT_TRUE(Has(lines, "Name not found.  Try again."));
-  EXPECT_EQ(run.session().catalog.firstInMemory, 251);
-  EXPECT_EQ(run.session().catalog.lastInMemory, 251);
+  // The second read finds nothing of its block, so the block read before it, the file's last
+  // records, stays in memory (no slot is taken for a record the file does not have).
+  EXPECT_EQ(run.session().catalog.firstInMemory, 201);
+  EXPECT_EQ(run.session().catalog.lastInMemory, 250);
 }
 
 }  // namespace
@@ -213,6 +215,141 @@ TEST(ChangeCatalogSession, StrangeRecordsAreSafeToListAndCompute) {
   EXPECT_EQ(run.screen().find("\x1b[2J"), std::string::npos);
   EXPECT_TRUE(Has(lines, "                          Apparent Places of NAN     "));
   EXPECT_TRUE(Has(lines, "                        Astrometric Places of HUGE    "));
+}
+
+}  // namespace
+}  // namespace deskeph::testing
+
+namespace deskeph::testing {
+namespace {
+
+const std::string kPauseLine = "Pause - Please enter a blank line (to continue) or a DOS command.";
+
+// A header that promises 450 records of which the file holds 300: a number beyond the file's
+// end is not found, the read error names the same record every time, and paging still reaches
+// every record the file has.
+TEST(ChangeCatalogSession, RecordNumbersTheFileCannotSupplyAreNotFound) {
+  ScriptedSession run;
+  run.WriteFile("BIG.CAT", CatalogFile(450, "450", "Promises more than it holds", 300));
+  // F2 astrometric; after "not found" and its pause the prompt comes again.
+  EXPECT_EQ(run.Run(F(9) + "BIG.CAT\nn\n" + F(3) + F(2) + "301\n\n302\n\n301\n\n5\n\n" + F(3) + F(2) + "300\n\n" +
+                    F(10)),
+            0);
+  const auto lines = Lines(run);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Name not found.  Try again."), 3) << run.screen();
+  // Every read error is the file's end after data record 300 (file record 302).
+  const auto errors = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("Error at record") != std::string::npos;
+  });
+  EXPECT_GT(errors, 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "    Error at record   302 in catalog file"), errors);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("Places of R201"), std::string::npos) << line;
+  EXPECT_TRUE(Has(lines, "                        Astrometric Places of R5      "));
+  EXPECT_TRUE(Has(lines, "                        Astrometric Places of R300    "));
+  // R300 is placed at 1.3 hours, -13 degrees: the record itself, not an older slot.
+  EXPECT_TRUE(Has(lines, "2448257.50000  1991 Jan  1  0 00 00    1 18 00.000  - 13 00 00.00"));
+  const catalog::CatalogMemory& memory = run.session().catalog;
+  EXPECT_LE(memory.lastInMemory, 300);
+  EXPECT_LE(memory.firstInMemory, memory.lastInMemory);
+}
+
+// Records whose numbers are not finite or cannot give a place are treated alike by every report
+// that takes a catalog object: asterisks for both kinds of place, and a message instead of the
+// rise-set and navigation tables.
+TEST(ChangeCatalogSession, RecordsThatGiveNoPlaceAreSaidSoByEveryReport) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Bad {
+    const char* name;
+    double ra, dec, pmRa, pmDec;
+    float parallax, radialVelocity;
+  };
+  const Bad bad[] = {
+      {"NANRA", nan, 20.0, 0.0, 0.0, 0.01f, 0.0f},
+      {"INFDEC", 5.0, inf, 0.0, 0.0, 0.01f, 0.0f},
+      {"BIGPMRA", 5.0, 20.0, 1e300, 0.0, 0.01f, 0.0f},
+      {"BIGPMDEC", 5.0, 20.0, 0.0, 1e300, 0.01f, 0.0f},
+      {"INFPAR", 5.0, 20.0, 0.0, 0.0, std::numeric_limits<float>::infinity(), 0.0f},
+      {"NANRV", 5.0, 20.0, 0.0, 0.0, 0.01f, std::numeric_limits<float>::quiet_NaN()},
+  };
+  std::string bytes = std::string("7       Values that give no place") + std::string(35, ' ');
+  std::vector<CatalogStar> stars;
+  for (const Bad& b : bad) {
+    CatalogStar star;
+    star.name1 = catalog::MakeName8(b.name);
+    star.name2 = star.name3 = catalog::MakeName8("");
+    star.ra = b.ra;
+    star.dec = b.dec;
+    star.pmRa = b.pmRa;
+    star.pmDec = b.pmDec;
+    star.parallax = b.parallax;
+    star.radialVelocity = b.radialVelocity;
+    stars.push_back(star);
+  }
+  CatalogStar good;
+  good.name1 = catalog::MakeName8("GOOD");
+  good.name2 = good.name3 = catalog::MakeName8("");
+  good.ra = 5.0;
+  good.dec = 20.0;
+  good.pmRa = 0.1;
+  good.pmDec = 1.0;
+  good.parallax = 0.01f;
+  stars.push_back(good);
+  for (const CatalogStar& star : stars) {
+    unsigned char record[68];
+    catalog::EncodeCatalogRecord(star, record);
+    bytes.append(reinterpret_cast<const char*>(record), 68);
+  }
+  const std::string noPlace = " ************** **************";  // RA and Dec, each after its blank
+  for (const CatalogStar& star : stars) {
+    const std::string name(catalog::View(star.name1));
+    const bool isGood = name.rfind("GOOD", 0) == 0;
+    ScriptedSession run;
+    run.WriteFile("ODD.CAT", bytes);
+    EXPECT_EQ(run.Run(F(9) + "ODD.CAT\nn\n" + F(3) + F(1) + name + "\n\n" + F(3) + F(2) + name + "\n\n" + F(6) + name +
+                      "\n\n" + F(7) + name + "\n\n\n" + F(10)),
+              0);
+    const auto lines = Lines(run);
+    // Five rows of each kind of place, with asterisks for RA and Dec exactly when the record is bad.
+    const auto starred = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind("24482", 0) == 0 && l.size() > noPlace.size() && l.substr(l.size() - noPlace.size()) == noPlace;
+    });
+    const auto rows = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("24482", 0) == 0; });
+    EXPECT_EQ(starred, isGood ? 0 : 10) << name << "\n" << run.screen();
+    const bool message = Has(lines, "Catalog data of this object cannot be computed.");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Catalog data of this object cannot be computed."), isGood ? 0 : 2)
+        << name;
+    EXPECT_EQ(message, !isGood) << name;
+    const bool riseSetTable = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("Topocentric Ephemeris of") != std::string::npos;
+    });
+    const bool navigationTable = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("Celestial Navigation Data for") != std::string::npos;
+    });
+    EXPECT_EQ(riseSetTable, isGood) << name;
+    EXPECT_EQ(navigationTable, isGood) << name;
+    // Each report still ends with its pause: F3 twice, F6 and F7 once each.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kPauseLine), 4) << name << "\n" << run.screen();
+    EXPECT_GE(rows, 10) << name;
+  }
+}
+
+// A listed right ascension and declination that cannot be written stay two columns.
+TEST(ChangeCatalogSession, TheListingKeepsTheBlankBetweenUnwritableColumns) {
+  std::string bytes = std::string("1       NaN place") + std::string(51, ' ');
+  CatalogStar star;
+  star.name1 = catalog::MakeName8("NANPLACE");
+  star.name2 = catalog::MakeName8("NAME2");
+  star.name3 = catalog::MakeName8("-3019370");
+  star.ra = std::numeric_limits<double>::quiet_NaN();
+  star.dec = std::numeric_limits<double>::quiet_NaN();
+  unsigned char record[68];
+  catalog::EncodeCatalogRecord(star, record);
+  bytes.append(reinterpret_cast<const char*>(record), 68);
+  ScriptedSession run;
+  run.WriteFile("NAN.CAT", bytes);
+  EXPECT_EQ(run.Run(F(9) + "NAN.CAT\ny\n\n" + F(10)), 0);
+  EXPECT_TRUE(Has(Lines(run), "    1   NANPLACE   NAME2      -3019370****************" " ***************")) << run.screen();
 }
 
 }  // namespace

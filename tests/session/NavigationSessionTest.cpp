@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,54 @@ TEST(NavigationReportSession, ABlankNameLeavesAndAnUnknownNameIsAskedAgain) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(Parse(rows[0]).name, "VEGA    ");
   EXPECT_EQ(Parse(rows[1]).name, "SUN     ");
+}
+
+}  // namespace
+}  // namespace deskeph::testing
+
+namespace deskeph::testing {
+namespace {
+
+// A STAR1.CAT of the current directory with one navigational star whose right ascension is not
+// a number: the listing says so in place of that star's row and goes on with the others.
+TEST(NavigationReportSession, TheListingNamesARecordThatGivesNoPlaceAndGoesOn) {
+  std::ifstream in(std::filesystem::path(DESKEPH_DATA_DIR) / "STAR1.CAT", std::ios::binary);
+  std::string catalogBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(catalogBytes.size(), 201u * 68u);
+
+  ScriptedSession intact;
+  intact.WriteFile("DE.DFT", Defaults(kJan1Night));
+  intact.WriteFile("STAR1.CAT", catalogBytes);
+  EXPECT_EQ(intact.Run(F(9) + "1\nn\n" + Navigation("ALL") + F(10)), 0);
+  const auto intactTables = Tables(intact.ScreenLines());
+  ASSERT_EQ(intactTables.size(), 1u);
+  const auto intactRows = Rows(intactTables[0]);
+  // The first star of the listing (after the Sun, the Moon and the planets), found by its name2.
+  const auto starRow = std::find_if(intactRows.begin(), intactRows.end(), [](const std::string& row) {
+    for (const char* body : {"SUN     ", "MOON    ", "VENUS   ", "MARS    ", "JUPITER ", "SATURN  "}) {
+      if (row.rfind(body, 0) == 0) return false;
+    }
+    return true;
+  });
+  ASSERT_NE(starRow, intactRows.end());
+  const std::string starName = starRow->substr(0, 8);
+  std::size_t record = 0;
+  for (std::size_t r = 1; r <= 200 && record == 0; ++r) {
+    if (catalogBytes.compare(r * 68 + 8, 8, starName) == 0) record = r;
+  }
+  ASSERT_NE(record, 0u) << starName;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  catalogBytes.replace(record * 68 + 24, 8, reinterpret_cast<const char*>(&nan), 8);
+
+  ScriptedSession broken;
+  broken.WriteFile("DE.DFT", Defaults(kJan1Night));
+  broken.WriteFile("STAR1.CAT", catalogBytes);
+  EXPECT_EQ(broken.Run(F(9) + "1\nn\n" + Navigation("ALL") + F(10)), 0);
+  const auto brokenTables = Tables(broken.ScreenLines());
+  ASSERT_EQ(brokenTables.size(), 1u);
+  std::vector<std::string> expected = intactRows;
+  *(expected.begin() + (starRow - intactRows.begin())) = "Catalog data of this object cannot be computed.";
+  EXPECT_EQ(Rows(brokenTables[0]), expected);
 }
 
 }  // namespace

@@ -232,6 +232,27 @@ TEST(PhysicalEphemerisSession, PositionAnglesOfHalfADegreeBelow360PrintAs360) {
   EXPECT_EQ(rows[0].substr(75), " 360") << rows[0];  // record columns 77 to 80
 }
 
+// Near the Moon's perigee its north pole lies more than 999.995 arcseconds from the centre of
+// the disc: the distance loses a decimal and keeps its seven columns.
+TEST(PhysicalEphemerisSession, AMoonPoleDistanceTooWideForTwoDecimalsKeepsItsColumns) {
+  const double first = 2448420.5;  // 1991 Jun 13, 0h; then Jul 11, 0h
+  const auto computed = Computed(first, 28.0, 2, ephemeris::kMoon);
+  ScriptedSession run;
+  run.WriteFile("DE.DFT", Defaults(first, 28.0, 2));
+  EXPECT_EQ(run.Run(F(4) + "MOON\nR\n\n" + F(10)), 0);
+  const auto rows = Rows(Table(run.ScreenLines(), "MOON"), kRotationHeadings.size());
+  ASSERT_EQ(rows.size(), 2u) << run.screen();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const reports::PhysicalEphemeris& p = computed[i];
+    ASSERT_LE(p.northPoleDistance, -999.995);  // "-1000.00" would need eight columns
+    std::string expected = RotationRow(first + 28.0 * static_cast<double>(i), p);
+    expected.replace(68, 7, shell::EditReal(p.northPoleDistance, 7, 1, false));  // record columns 70 to 76
+    EXPECT_EQ(rows[i], expected);
+    EXPECT_EQ(rows[i].find('*'), std::string::npos) << rows[i];
+    EXPECT_EQ(rows[i].substr(68, 2), "-1") << rows[i];
+  }
+}
+
 TEST(PhysicalEphemerisSession, NoLinesGivesTheHeadingsOnly) {
   for (const char* reply : {"I", "R"}) {
     ScriptedSession run;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace deskeph::shell {
 namespace {
 
@@ -80,6 +82,44 @@ TEST(AngleFormatting, FormatLongLatNormalisesTheLongitude) {
     EXPECT_DOUBLE_EQ(longitude, c.storedLongitude);
     EXPECT_EQ(longitudeText, c.longitudeText) << c.longitude;
     EXPECT_EQ(latitudeText, c.latitudeText) << c.latitude;
+  }
+}
+
+// Whole turns come off however many there are; within one and a half turns the old single
+// step gives the same bits, ends of the range included.
+TEST(AngleFormatting, FormatLongLatTakesOffEveryWholeTurn) {
+  struct Case {
+    double longitude, storedLongitude;
+    const char* longitudeText;
+  };
+  const Case cases[] = {
+      {1000.0, -80.0, "W  80 00.0"},
+      {100000.0, -80.0, "W  80 00.0"},
+      {-1160.0, -80.0, "W  80 00.0"},
+      {-1000.0, 80.0, "E  80 00.0"},
+      {900.0, 180.0, "E 180 00.0"},
+      {540.0, 180.0, "E 180 00.0"},
+      {-540.0, -180.0, "W 180 00.0"},
+      {541.0, -179.0, "W 179 00.0"},
+      {180.0, 180.0, "E 180 00.0"},
+      {1e300, 0.0, nullptr},  // only its range is checked
+  };
+  for (const Case& c : cases) {
+    double longitude = c.longitude;
+    std::string longitudeText, latitudeText;
+    FormatLongLat(longitude, 40.0, longitudeText, latitudeText);
+    EXPECT_GE(longitude, -180.0) << c.longitude;
+    EXPECT_LE(longitude, 180.0) << c.longitude;
+    if (c.longitudeText == nullptr) continue;
+    EXPECT_EQ(longitude, c.storedLongitude) << c.longitude;
+    EXPECT_EQ(longitudeText, c.longitudeText) << c.longitude;
+  }
+  // Ordinary values keep their exact bits: the step is the one subtraction it always was.
+  for (double value : {180.0000001, 359.123456789, 539.999999999, -180.25, -539.5}) {
+    double longitude = value;
+    std::string longitudeText, latitudeText;
+    FormatLongLat(longitude, 0.0, longitudeText, latitudeText);
+    EXPECT_EQ(longitude, value > 180.0 ? value - 360.0 : value + 360.0) << value;
   }
 }
 

@@ -104,5 +104,28 @@ TEST(DateConversion, TypedNumbers) {
   }
 }
 
+// Dates far outside any calendar the program tabulates keep their true year, so that a year
+// too long for its field shows as asterisks instead of a wrapped number.
+TEST(DateConversion, FarDatesKeepTheirWholeYear) {
+  struct Case {
+    double julianDate;
+    std::int32_t year, month, day;
+  };
+  // 1 998 000 Gregorian years are 4995 cycles of 146097 days after 2000 January 1 (JD 2451544.5).
+  const Case cases[] = {
+      {2451544.5 + 4995.0 * 146097.0, 2000000, 1, 1},
+      {2451544.5 + 80.0 * 146097.0, 34000, 1, 1},
+      {2451544.5 + 75.0 * 146097.0 - 1.0, 31999, 12, 31},
+  };
+  for (const Case& c : cases) {
+    const CalendarDate date = JulianToCalendar(c.julianDate);
+    EXPECT_EQ(date.year, c.year) << c.julianDate;
+    EXPECT_EQ(date.month, c.month) << c.julianDate;
+    EXPECT_EQ(date.day, c.day) << c.julianDate;
+  }
+  // A typed start of 1e9 lies in the year 2 733 213 or so: more than any year field holds.
+  EXPECT_GT(JulianToCalendar(1e9).year, 999999);
+}
+
 }  // namespace
 }  // namespace deskeph::shell

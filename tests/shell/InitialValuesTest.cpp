@@ -134,5 +134,41 @@ TEST_F(DefaultsFile, UnreadableFileGivesTheTwoMessages) {
   }
 }
 
+// Only the first four kilobytes are read: six lines that begin there are read as always, even
+// when the last of them runs on beyond; a file whose six lines are not there ends early, and a
+// huge file is refused after reading no more than that.
+TEST_F(DefaultsFile, OnlyTheFirstFourKilobytesAreRead) {
+  const std::string lines[6] = {"Start date         910301.12", "Latitude           51.5",
+                                "Longitude          -0.25",     "Interval           0.06",
+                                "Number of lines        12",    "Time zone              -5"};
+  // The six lines, each run on by padding blanks; the first by firstPadding.
+  const auto file = [&](std::size_t padding, std::size_t firstPadding) {
+    std::string text;
+    for (const std::string& line : lines) {
+      text += line + std::string(text.empty() ? firstPadding : padding, ' ') + "\n";
+    }
+    return text;
+  };
+  struct Case {
+    std::string bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {file(560, 560), true},    // 3.5 kilobytes
+      {file(780, 780), true},    // line 6 begins at byte 4027 and is cut after its fields
+      {file(800, 800), false},   // line 6 begins at byte 4127
+      {file(0, 1 << 20), false},  // a first line of a megabyte
+      {std::string(1 << 24, '9'), false},
+  };
+  for (const Case& c : cases) {
+    screen_.clear();
+    Write(c.bytes);
+    const InitialValues values = Load();
+    EXPECT_EQ(Failed(), !c.read) << c.bytes.size() << " -> " << screen_;
+    EXPECT_EQ(values.lineCount, c.read ? 12 : 5) << c.bytes.size();
+    EXPECT_EQ(values.timeZone, c.read ? -5 : -6) << c.bytes.size();
+  }
+}
+
 }  // namespace
 }  // namespace deskeph::shell
