@@ -138,4 +138,24 @@ class RiseSetComputation {
   RiseSetState state_;
 };
 
+// Days the table computes before its first row: the first finds only a transit, the second
+// sets the state (up at its end, its set) that the first row starts from.
+inline constexpr int kDaysBeforeFirstRow = 2;
+
+// The table's day loop, for every reader of it: after StartRiseSet, days 1 to lineCount + 2 are
+// computed and each is handed to visit(dayNumber, events) as soon as it is known, so that what a
+// reader writes of a day comes before anything the next day's computation may write. Returns 0,
+// or the status of ComputeNextDay that ended the run early.
+template <typename Visit>
+std::int16_t RunRiseSetDays(RiseSetComputation& computation, int lineCount, Visit&& visit) {
+  const int dayCount = lineCount + kDaysBeforeFirstRow;
+  for (int dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
+    DayEvents events;
+    const std::int16_t status = computation.ComputeNextDay(events);
+    if (status != 0) return status;
+    visit(dayNumber, events);
+  }
+  return 0;
+}
+
 }  // namespace deskeph::reports
