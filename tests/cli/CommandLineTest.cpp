@@ -380,6 +380,9 @@ TEST(CommandLineReports, CsvAgreesWithTheTextToItsRounding) {
   };
   const std::vector<CsvColumn> riseSet = {{0, 13, 14},      {3, 41, 6, 24.0}, {4, 47, 6}, {5, 54, 6, 24.0},
                                           {6, 60, 6},       {8, 67, 7, 24.0}, {9, 74, 6}};
+  // The twilight table's rows, one for each row of the rise-set table, pair with the csv rows.
+  const std::vector<CsvColumn> twilight = {{10, 14, 9, 24.0}, {11, 24, 9, 24.0}, {12, 34, 9, 24.0},
+                                           {13, 44, 9, 24.0}, {14, 54, 9, 24.0}, {15, 64, 9, 24.0}};
   const std::vector<CsvCase> cases = {
       {"apparent", with({"apparent", "MARS"}), 3, {{0, 0, 13}, {2, 36, 14}, {3, 51, 14}, {4, 65, 12}}},
       {"astrometric star", with({"astrometric", "SIRIUS"}), 3, {{0, 0, 13}, {2, 36, 14}, {3, 51, 14}}},
@@ -395,6 +398,9 @@ TEST(CommandLineReports, CsvAgreesWithTheTextToItsRounding) {
       {"riseset east", {"riseset", "SUN", "--lines", "3", "--lat", "35.7", "--lon", "139.7", "--zone", "9"}, 8,
        riseSet},
       {"riseset polar night", {"riseset", "SUN", "--lines", "3", "--lat", "80", "--start", "1991-12-20"}, 8, riseSet},
+      {"twilight", with({"riseset", "SUN", "--twilight"}), 21, twilight},
+      {"twilight all night", {"riseset", "SUN", "--twilight", "--lines", "2", "--lat", "60", "--start", "1991-06-21"},
+       19, twilight},
       {"navigation", with({"navigation", "ALL"}), 8,
        {{3, 10, 10}, {4, 21, 10, 0, 1, false, true}, {5, 32, 10}, {6, 43, 7}, {7, 50, 8}, {8, 58, 7}, {9, 65, 7},
         {10, 72, 7}}},
