@@ -9,14 +9,26 @@ constexpr int kQuestionLimit = 64;
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
+// The messages a run is judged by; the table's own records are not kept.
+constexpr std::string_view kKeptMessages[] = {
+    "Error", "Name not found", "Impossible coordinate", "Choice is for", "Object must be", "Cannot compute",
+    "'ALL' option", "allowed date", "Output file",
+};
+
 }  // namespace
 
 void AnsweringConsole::WriteRecord(std::string_view record, bool) {
-  std::string shown(record.empty() ? std::string_view() : record.substr(1));
+  const std::string_view shown = record.empty() ? std::string_view() : record.substr(1);
+  if (shown.empty()) return;
+  lastRecord_.assign(shown);
   if (Contains(shown, "Position Menu")) positionMenuShown_ = true;
   if (Contains(shown, "If so, press F1")) twilightAsked_ = true;
-  if (!shown.empty()) lastRecord_ = shown;
-  screenRecords_.push_back(std::move(shown));
+  for (std::string_view message : kKeptMessages) {
+    if (Contains(shown, message)) {
+      screenRecords_.emplace_back(shown);
+      break;
+    }
+  }
 }
 
 std::string AnsweringConsole::FindScreenRecord(std::string_view text) const {

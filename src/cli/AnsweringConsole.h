@@ -39,8 +39,8 @@ class AnsweringConsole final : public platform::Console {
   void FinishLine() override {}
   void Flush() override {}
 
-  // The records written to the screen since the last ClearScreenRecords, first character (the
-  // carriage control) removed.
+  // The messages (refusals, errors, the ephemeris' span messages, the output file's) written to
+  // the screen since the last ClearScreenRecords, first character (the carriage control) removed.
   const std::vector<std::string>& screenRecords() const { return screenRecords_; }
   void ClearScreenRecords() { screenRecords_.clear(); }
   // The first screen record containing text, or empty.

@@ -1,6 +1,7 @@
 #include "cli/CommandLineRun.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,7 +25,7 @@ namespace deskeph::cli {
 namespace {
 
 // Takes the report records for the output in the chosen format; the first record is announced
-// first, before anything of it is written anywhere.
+// first, before the output file has anything of it.
 class RecordCollector final : public shell::ReportRecordObserver {
  public:
   using FirstRecord = std::function<void(std::span<const shell::LayoutValue>)>;
@@ -32,27 +33,31 @@ class RecordCollector final : public shell::ReportRecordObserver {
       : format_(format), csv_(csv), first_(std::move(first)) {}
 
   void ReportRecord(const shell::RecordLayout& screen, const shell::RecordLayout& file,
-                    std::span<const shell::LayoutValue> values) override {
+                    std::span<const shell::LayoutValue> values, const shell::LayoutOutput& screenRecords) override {
     if (count_++ == 0 && first_) first_(values);
     switch (format_) {
       case OutputFormat::kText:
         // As the screen shows it: carriage control dropped, code page 437 as the screen translates it.
-        screen.WriteInto(values, output_);
-        for (const std::string& record : output_.Records()) {
+        for (const std::string& record : screenRecords.Records()) {
           // The blank records before the table's first line only clear the screen.
           if (bytes_.empty() && record.find_first_not_of(' ') == std::string::npos) continue;
           if (!record.empty()) platform::AppendCp437AsUtf8(bytes_, std::string_view(record).substr(1));
           bytes_ += '\n';
         }
         break;
-      case OutputFormat::kRecords:
+      case OutputFormat::kRecords: {
         // As the output file receives it.
-        file.WriteInto(values, output_);
-        for (const std::string& record : output_.Records()) {
+        const shell::LayoutOutput* records = &screenRecords;
+        if (&screen != &file) {
+          file.WriteInto(values, output_);
+          records = &output_;
+        }
+        for (const std::string& record : records->Records()) {
           bytes_ += record;
           bytes_ += "\r\n";
         }
         break;
+      }
       case OutputFormat::kCsv:
         if (csv_ != nullptr) csv_->Record(values);
         break;
@@ -221,8 +226,31 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     csvSession = std::make_unique<reports::Session>(*csvConsole);
     csvSession->initialValues = values;
     if (options.catalog && !LoadCatalog(options, *csvConsole, *csvSession, errors)) return kExitUsage;
-    csv = std::make_unique<CsvTable>(kind, options.twilight, *csvSession, options.object);
+    csv = std::make_unique<CsvTable>(kind, options.twilight, session.context, *csvSession, options.object);
   }
+
+  // The output file, opened as F2 opens it; created now, it is taken away again if the run is
+  // refused before anything was written to it.
+  bool createdOutput = false;
+  if (options.output) {
+    session.sink.FileOutput();
+    const std::string opened = console.FindScreenRecord("Output file");
+    if (!session.sink.fileOpen) {
+      Say(errors, "--output: " + Trimmed(opened));
+      return kExitUsage;
+    }
+    createdOutput = opened.find("created.") != std::string::npos;
+    console.ClearScreenRecords();
+  }
+  auto refuse = [&](std::string_view message) {
+    session.sink.CloseFile();
+    struct stat info {};
+    if (createdOutput && stat(options.output->c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+      unlink(options.output->c_str());
+    }
+    Say(errors, message);
+    return kExitUsage;
+  };
 
   std::string refusal;
   RecordCollector collector(options.format, csv.get(), [&](std::span<const shell::LayoutValue> first) {
@@ -231,47 +259,34 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
       const auto* name = std::get_if<std::string_view>(&first[0]);
       if (name == nullptr || Trimmed(*name) != "SUN") {
         refusal = "--twilight: the twilight table is given for the SUN only";
+        // Closed before the heading reaches it.
+        session.sink.CloseFile();
         return;
       }
     }
     if (csv) csv->Start();
-    // The output file is opened when the table starts, so that a refused object leaves it alone.
-    if (options.output) session.sink.FileOutput();
   });
   session.sink.recordObserver = &collector;
   try {
     RunMenuFunction(kind, session.context);
   } catch (const UnansweredQuestion& question) {
     session.sink.recordObserver = nullptr;
-    Say(errors, "the report asked a question the options do not answer: " + Trimmed(question.question));
-    return kExitUsage;
+    return refuse("the report asked a question the options do not answer: " + Trimmed(question.question));
   }
   session.sink.recordObserver = nullptr;
-  session.sink.CloseFile();
 
-  if (!refusal.empty()) {
-    Say(errors, refusal);
-    return kExitUsage;
-  }
+  if (!refusal.empty()) return refuse(refusal);
   for (std::string_view text : kRefusals) {
     const std::string record = console.FindScreenRecord(text);
     if (record.empty()) continue;
     std::string message = Trimmed(record);
     if (text == kRefusals[0]) message = "'" + options.object + "': " + message;
-    Say(errors, message);
-    return kExitUsage;
+    return refuse(message);
   }
-  for (std::string_view text : {"could not be opened", "could not be written"}) {
-    const std::string record = console.FindScreenRecord(text);
-    if (!record.empty()) {
-      Say(errors, "--output: " + Trimmed(record));
-      return kExitUsage;
-    }
-  }
-  if (collector.count() == 0) {
-    Say(errors, "the report gave no table");
-    return kExitUsage;
-  }
+  const std::string writeFailure = console.FindScreenRecord("could not be written");
+  if (!writeFailure.empty()) return refuse("--output: " + Trimmed(writeFailure));
+  session.sink.CloseFile();
+  if (collector.count() == 0) return refuse("the report gave no table");
 
   out = options.format == OutputFormat::kCsv ? csv->Text() : std::move(collector.bytes());
   for (std::string_view text : kSpanMessages) {

@@ -112,8 +112,9 @@ std::string IsoDateTime(double julianDate) {
   return text;
 }
 
-CsvTable::CsvTable(ReportKind kind, bool twilight, reports::Session& own, std::string objectName)
-    : kind_(kind), twilight_(twilight), own_(own), objectName_(std::move(objectName)) {}
+CsvTable::CsvTable(ReportKind kind, bool twilight, reports::ReportContext& report, reports::Session& own,
+                   std::string objectName)
+    : kind_(kind), twilight_(twilight), report_(report), own_(own), objectName_(std::move(objectName)) {}
 
 void CsvTable::Begin(double jd) {
   rows_ += CsvNumber(jd);
@@ -207,7 +208,14 @@ void CsvTable::PositionRow(std::span<const shell::LayoutValue> values) {
   if (kind_ == ReportKind::kApparent || kind_ == ReportKind::kAstrometric) {
     double ra = 0, dec = 0, distance = 0, parallax = 0, semidiameter = 0, magnitude = 0;
     const std::int16_t placeKind = kind_ == ReportKind::kApparent ? ephemeris::kApparent : ephemeris::kAstrometric;
-    own_.places.ComputePlace(jd, placeKind, code_, ra, dec, distance, parallax, semidiameter, magnitude);
+    const ephemeris::PlaceComputation::KeptPlace& kept = report_.places.lastPlace();
+    if (kept.status == 0 && kept.jd == jd && kept.placeKind == placeKind) {
+      ra = kept.ra;
+      dec = kept.dec;
+      distance = kept.distance;
+    } else {
+      own_.places.ComputePlace(jd, placeKind, code_, ra, dec, distance, parallax, semidiameter, magnitude);
+    }
     Add(NormalHours(ra));
     Add(dec);
     if (!star_) Add(distance);
@@ -260,20 +268,24 @@ void CsvTable::PhysicalRow(std::span<const shell::LayoutValue> values) {
                                      "defect_arcsec"});
     }
   }
-  const reports::PhysicalEphemeris p =
-      reports::ComputePhysicalEphemeris(own_.ephemeris, own_.precessionNutation, jd, code_);
   Begin(jd);
   if (rotation) {
+    // The record rounds the position angles to whole degrees: the computation gives them whole.
+    const reports::PhysicalEphemeris p =
+        reports::ComputePhysicalEphemeris(own_.ephemeris, own_.precessionNutation, jd, code_);
     for (double v : {p.subEarthLongitude, p.subEarthLatitude, p.subSolarLongitude, p.subSolarLatitude,
                      p.subSolarDistance, p.subSolarPositionAngle, p.northPoleDistance, p.northPolePositionAngle}) {
       Add(v);
     }
-  } else if (moon) {
-    for (double v : {p.equatorialDiameter, p.illuminatedFraction, p.phaseAngle, p.defect}) Add(v);
   } else {
-    for (double v : {p.lightTime, p.magnitude, p.surfaceBrightness, p.equatorialDiameter, p.illuminatedFraction,
-                     p.phaseAngle, p.defect}) {
-      Add(v);
+    // The illumination rows carry the computed numbers after the date and time.
+    for (std::size_t i = 5; i < values.size(); ++i) {
+      const double* v = AsReal(values[i]);
+      if (v != nullptr) {
+        Add(*v);
+      } else {
+        Add(std::string_view());
+      }
     }
   }
   End();
@@ -314,32 +326,15 @@ void CsvTable::NavigationRow(std::span<const shell::LayoutValue> values) {
     End();
     return;
   }
-  // The object the row is for: the user's own, the Sun, or the next name of the list that the
-  // lookup shows as this row's name.
-  catalog::ObjectCode code = catalog::kObjectNotFound;
-  catalog::Name8 displayName{};
-  const bool all = Trimmed(objectName_) == "ALL" || Trimmed(objectName_) == "all";
-  if (!all) {
-    const bool first = rows_.find('\n') == std::string::npos;
-    catalog::LookupObject(own_.catalog, own_.catalogFiles, catalog::MakeName8(first ? objectName_ : "SUN"), code,
-                          displayName);
-  } else {
-    while (nextNavigationName_ < static_cast<int>(catalog::navigationNames.size())) {
-      catalog::LookupObject(own_.catalog, own_.catalogFiles,
-                            catalog::navigationNames[static_cast<std::size_t>(nextNavigationName_++)], code,
-                            displayName);
-      if (Trimmed(catalog::View(displayName)) == name) break;
-      code = catalog::kObjectNotFound;
-    }
-  }
-  double ra = 0, dec = 0, distance = 0, parallax = 0, semidiameter = 0, magnitude = 0;
-  if (code == catalog::kObjectNotFound ||
-      own_.places.ComputePlace(ephemeris::TdtFromUt(jd_), ephemeris::kApparent, code, ra, dec, distance, parallax,
-                               semidiameter, magnitude) != 0) {
+  // The report computes each row's place just before it writes the row.
+  const ephemeris::PlaceComputation::KeptPlace& kept = report_.places.lastPlace();
+  if (kept.status != 0 || kept.jd != ephemeris::TdtFromUt(jd_)) {
     for (int i = 0; i < 8; ++i) Add(std::string_view());
     End();
     return;
   }
+  const double ra = kept.ra;
+  const double dec = kept.dec;
   double longitude = own_.initialValues.longitude;
   if (longitude > 180.0) longitude -= 360.0;
   if (longitude < -180.0) longitude += 360.0;

@@ -1,8 +1,9 @@
 // The csv format: RFC 4180, a header row naming each column and its unit, one row per tabulated
 // line, numbers at full precision. Rows follow the report's own records, so a table that ends
-// early ends here too. The report prints many quantities only as rounded text; those are taken
-// from the same computations, for the same objects and dates in the same order, run on a second
-// set of the program's objects, so that nothing of the report's own run is disturbed.
+// early ends here too. The report prints many quantities only as rounded text. A place is the
+// report's own, kept by its place computation; the other quantities are taken from the same
+// computations, for the same objects and dates in the same order, run on a second set of the
+// program's objects, so that nothing of the report's own run is disturbed.
 #pragma once
 
 #include <span>
@@ -18,8 +19,11 @@ namespace deskeph::cli {
 
 class CsvTable {
  public:
-  // own: a session prepared as the report's (initial values, catalog), for this table alone.
-  CsvTable(ReportKind kind, bool twilight, reports::Session& own, std::string objectName);
+  // report: the report's own objects, whose last place computation gives a row's numbers where
+  // the row was computed just before it was written; own: a session prepared as the report's
+  // (initial values, catalog), for this table alone, for every other number.
+  CsvTable(ReportKind kind, bool twilight, reports::ReportContext& report, reports::Session& own,
+           std::string objectName);
 
   // The table starts: the report has taken its object and written nothing yet.
   void Start();
@@ -48,12 +52,12 @@ class CsvTable {
 
   ReportKind kind_;
   bool twilight_;
+  reports::ReportContext& report_;
   reports::Session& own_;
   std::string objectName_;
   catalog::ObjectCode code_ = catalog::kObjectNotFound;
   bool star_ = false;
   double jd_ = 0.0;          // the date of navigation and daily rows
-  int nextNavigationName_ = 0;  // navigation ALL: the next name of the list to try
   std::vector<RiseSetRow> riseSetRows_;
   std::vector<std::string> header_;
   std::string rows_;

@@ -16,8 +16,11 @@ namespace deskeph::shell {
 class ReportRecordObserver {
  public:
   virtual ~ReportRecordObserver() = default;
-  // The record's screen layout, its file layout (the same object when they are one) and values.
-  virtual void ReportRecord(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values) = 0;
+  // One report record, after the screen has it and before the output file gets it: its screen
+  // layout, its file layout (the same object when they are one), its values, and the records
+  // the screen layout made of them.
+  virtual void ReportRecord(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values,
+                            const LayoutOutput& screenRecords) = 0;
 };
 
 class ReportSink final : public ephemeris::MessageSink {
