@@ -307,6 +307,12 @@ int RunCommandLine(int argc, char** argv, std::string& out, std::string& errors,
     return kExitUsage;
   }
   if (IsInteractive(options)) {
+    // A defaults file named on the command line must be there; ./DE.DFT may be missing.
+    std::string reason;
+    if (options.defaults && !IsReadableFile(*options.defaults, reason)) {
+      Say(errors, "--defaults '" + *options.defaults + "': " + reason);
+      return kExitUsage;
+    }
     if (defaultsPath != nullptr) *defaultsPath = options.defaults.value_or("DE.DFT");
     return kRunInteractive;
   }

@@ -94,6 +94,11 @@ TEST_F(CommandLineProcess, DefaultsOptionForTheInteractiveProgram) {
   EXPECT_EQ(menu.status, 0);
   EXPECT_NE(menu.out.find("* * Sidereal Times for Longitude E 120 00.0 * *"), std::string::npos) << menu.out;
   EXPECT_NE(menu.out.find("2448300.50000"), std::string::npos);
+  // A file named there must exist; the menu does not start without it.
+  const Process missing = Run(kProgram + " --defaults nosuch.dft < keys");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.errors.rfind("deskeph: --defaults 'nosuch.dft': No such file", 0), 0u) << missing.errors;
   // Without it the built-in values (or ./DE.DFT) stand, as always.
   const Process plain = Run(kProgram + " < keys");
   EXPECT_NE(plain.out.find("* * Sidereal Times for Longitude W  90 00.0 * *"), std::string::npos) << plain.out;
