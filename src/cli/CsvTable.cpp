@@ -87,6 +87,8 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string IsoDateTime(double julianDate) {
+  // Beyond a million years or so a calendar date means nothing (and the day count would overflow).
+  if (!(std::fabs(julianDate) < 1.0e9)) return {};
   // Whole milliseconds from the start of the civil day, carried into the day when they round up.
   const double shifted = julianDate + 0.5;
   long long day = static_cast<long long>(std::floor(shifted));

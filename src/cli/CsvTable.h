@@ -67,7 +67,7 @@ class CsvTable {
 std::string CsvNumber(double value);
 // A field quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);
-// The ISO 8601 form of a Julian date, to the millisecond.
+// The ISO 8601 form of a Julian date, to the millisecond; empty for a date a billion days away.
 std::string IsoDateTime(double julianDate);
 
 }  // namespace deskeph::cli

@@ -153,6 +153,13 @@ TEST(CommandLineValues, CsvFieldsAndIsoTimes) {
   EXPECT_EQ(IsoDateTime(2451544.5), "2000-01-01T00:00:00.000");
   // Within half a millisecond of midnight the time rounds into the next day.
   EXPECT_EQ(IsoDateTime(2448337.5 - 0.0004 / 86400.0), "1991-03-22T00:00:00.000");
+  // Any date the command line takes has a form or none, never an overflow.
+  WorkingDirectory work;
+  EXPECT_EQ(IsoDateTime(1e300), "");
+  EXPECT_EQ(IsoDateTime(5e6), "8977-06-07T12:00:00.000");
+  const CliResult absurd = RunCli({"sidereal", "--start", "1e300", "--lines", "1", "--format", "csv"});
+  EXPECT_EQ(absurd.status, 0);
+  EXPECT_NE(absurd.out.find("\r\n1e+300,,"), std::string::npos) << absurd.out;
 }
 
 TEST(CommandLineValues, DataDirectoryChoice) {
