@@ -226,7 +226,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     csvSession = std::make_unique<reports::Session>(*csvConsole);
     csvSession->initialValues = values;
     if (options.catalog && !LoadCatalog(options, *csvConsole, *csvSession, errors)) return kExitUsage;
-    csv = std::make_unique<CsvTable>(kind, options.twilight, session.context, *csvSession, options.object);
+    csv = std::make_unique<CsvTable>(kind, options.rotation, options.twilight, session.context, *csvSession, options.object);
   }
 
   // The output file, opened as F2 opens it; created now, it is taken away again if the run is

@@ -114,9 +114,9 @@ std::string IsoDateTime(double julianDate) {
   return text;
 }
 
-CsvTable::CsvTable(ReportKind kind, bool twilight, reports::ReportContext& report, reports::Session& own,
-                   std::string objectName)
-    : kind_(kind), twilight_(twilight), report_(report), own_(own), objectName_(std::move(objectName)) {}
+CsvTable::CsvTable(ReportKind kind, bool rotation, bool twilight, reports::ReportContext& report,
+                   reports::Session& own, std::string objectName)
+    : kind_(kind), rotation_(rotation), twilight_(twilight), report_(report), own_(own), objectName_(std::move(objectName)) {}
 
 void CsvTable::Begin(double jd) {
   rows_ += CsvNumber(jd);
@@ -157,7 +157,20 @@ void CsvTable::Start() {
       header_.insert(header_.end(), {"x_au", "y_au", "z_au"});
       break;
     case ReportKind::kPhysical:
-      break;  // decided by the first row: the table the report chose
+      if (rotation_) {
+        header_.insert(header_.end(), {"sub_earth_longitude_degrees", "sub_earth_latitude_degrees",
+                                       "sub_solar_longitude_degrees", "sub_solar_latitude_degrees",
+                                       "sub_solar_distance_arcsec", "sub_solar_position_angle_degrees",
+                                       "north_pole_distance_arcsec", "north_pole_position_angle_degrees"});
+      } else if (code_ == ephemeris::kMoon) {
+        header_.insert(header_.end(),
+                       {"diameter_arcsec", "illuminated_fraction", "phase_angle_degrees", "defect_arcsec"});
+      } else {
+        header_.insert(header_.end(), {"light_time_minutes", "magnitude", "surface_brightness_mag_per_arcsec2",
+                                       "diameter_arcsec", "illuminated_fraction", "phase_angle_degrees",
+                                       "defect_arcsec"});
+      }
+      break;
     case ReportKind::kSidereal:
       header_.insert(header_.end(), {"apparent_gst_hours", "mean_gst_hours", "local_apparent_st_hours"});
       break;
@@ -253,26 +266,9 @@ void CsvTable::PhysicalRow(std::span<const shell::LayoutValue> values) {
   const double* jdValue = values.empty() ? nullptr : AsReal(values[0]);
   if (jdValue == nullptr || values.size() < 2) return;
   const double jd = *jdValue;
-  const bool rotation = !std::holds_alternative<std::int64_t>(values[1]);  // the rotation row has no year
-  const bool moon = code_ == ephemeris::kMoon;
-  if (header_.size() == 2) {
-    if (rotation) {
-      header_.insert(header_.end(), {"sub_earth_longitude_degrees", "sub_earth_latitude_degrees",
-                                     "sub_solar_longitude_degrees", "sub_solar_latitude_degrees",
-                                     "sub_solar_distance_arcsec", "sub_solar_position_angle_degrees",
-                                     "north_pole_distance_arcsec", "north_pole_position_angle_degrees"});
-    } else if (moon) {
-      header_.insert(header_.end(),
-                     {"diameter_arcsec", "illuminated_fraction", "phase_angle_degrees", "defect_arcsec"});
-    } else {
-      header_.insert(header_.end(), {"light_time_minutes", "magnitude", "surface_brightness_mag_per_arcsec2",
-                                     "diameter_arcsec", "illuminated_fraction", "phase_angle_degrees",
-                                     "defect_arcsec"});
-    }
-  }
   Begin(jd);
-  if (rotation) {
-    // The record rounds the position angles to whole degrees: the computation gives them whole.
+  if (rotation_) {
+    // The record rounds the position angles to whole degrees: the computation gives them in full.
     const reports::PhysicalEphemeris p =
         reports::ComputePhysicalEphemeris(own_.ephemeris, own_.precessionNutation, jd, code_);
     for (double v : {p.subEarthLongitude, p.subEarthLatitude, p.subSolarLongitude, p.subSolarLatitude,

@@ -22,7 +22,8 @@ class CsvTable {
   // report: the report's own objects, whose last place computation gives a row's numbers where
   // the row was computed just before it was written; own: a session prepared as the report's
   // (initial values, catalog), for this table alone, for every other number.
-  CsvTable(ReportKind kind, bool twilight, reports::ReportContext& report, reports::Session& own,
+  // rotation and twilight: the physical report's rotation table, the rise-set twilight columns.
+  CsvTable(ReportKind kind, bool rotation, bool twilight, reports::ReportContext& report, reports::Session& own,
            std::string objectName);
 
   // The table starts: the report has taken its object and written nothing yet.
@@ -51,6 +52,7 @@ class CsvTable {
   void RiseSetRows();
 
   ReportKind kind_;
+  bool rotation_;
   bool twilight_;
   reports::ReportContext& report_;
   reports::Session& own_;
