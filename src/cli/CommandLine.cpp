@@ -168,6 +168,19 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// Whether a long option as given (up to any '=') begins the names of two or more options: getopt
+// takes an unambiguous abbreviation such as --lin, and refuses --l.
+bool AmbiguousOption(std::string_view given) {
+  if (given.size() < 3 || given.substr(0, 2) != "--") return false;
+  given.remove_prefix(2);
+  given = given.substr(0, given.find('='));
+  int matches = 0;
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && std::string_view(o.name).substr(0, given.size()) == given) ++matches;
+  }
+  return matches > 1;
+}
+
 // One option's value into the options; false with a message when it is not acceptable.
 bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std::string& error) {
   const std::string quoted = "'" + std::string(value) + "'";
@@ -318,7 +331,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   while ((id = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1) {
     if (id == '?') {
       const std::string given = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-      error = "unknown option '" + given + "' (see deskeph --help)";
+      error = AmbiguousOption(given) ? "ambiguous option '" + given + "' (see deskeph --help)"
+                                     : "unknown option '" + given + "' (see deskeph --help)";
       return false;
     }
     if (id == ':') {

@@ -321,6 +321,9 @@ TEST(CommandLineReports, OptionsBeforeOrAfterTheReport) {
   const CliResult after = RunCli({"apparent", "MARS", "--lines=2", "--start", "2448300.5"});
   const CliResult before = RunCli({"--lines", "2", "--start=2448300.5", "apparent", "MARS"});
   const CliResult between = RunCli({"apparent", "--lines", "2", "MARS", "--start", "2448300.5"});
+  // An unambiguous abbreviation is taken, as getopt_long does.
+  const CliResult abbreviated = RunCli({"apparent", "MARS", "--lin", "2", "--sta=2448300.5"});
+  EXPECT_EQ(abbreviated.out, after.out);
   EXPECT_EQ(after.status, 0) << after.errors;
   EXPECT_EQ(after.out, before.out);
   EXPECT_EQ(after.out, between.out);
@@ -512,6 +515,7 @@ TEST(CommandLineErrors, MessagesAndStatus) {
       {{"planets"}, "deskeph: unknown report 'planets'"},
       {{"--frobnicate", "sidereal"}, "deskeph: unknown option '--frobnicate'"},
       {{"-x", "sidereal"}, "deskeph: unknown option '-x'"},
+      {{"--l", "3", "sidereal"}, "deskeph: ambiguous option '--l'"},
       {{"sidereal", "--lines"}, "deskeph: option '--lines' needs a value"},
       {{"--lines", "5"}, "deskeph: no report named"},
       {{"apparent"}, "deskeph: the apparent report needs an object name"},
