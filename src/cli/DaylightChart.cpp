@@ -336,8 +336,10 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
                                Angle(place.longitude, 'E', 'W') + ", zone time " + ZoneText(place.timeZone);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(G::kWidth) + "\" height=\"" +
-         Number(G::kHeight) + "\" viewBox=\"0 0 " + Number(G::kWidth) + " " + Number(G::kHeight) +
+  const std::string widthText = std::to_string(static_cast<int>(G::kWidth));
+  const std::string heightText = std::to_string(static_cast<int>(G::kHeight));
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + widthText + "\" height=\"" + heightText +
+         "\" viewBox=\"0 0 " + widthText + " " + heightText +
          "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\" fill=\"#000000\">\n";
   svg += "<title>" + title + " \u2013 " + subtitle + "</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(G::kWidth) + "\" height=\"" + Number(G::kHeight) +
