@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/Console.h"
 #include "shell/InitialValues.h"
@@ -18,6 +19,9 @@ class MainProgram {
  public:
   MainProgram(platform::Console& console, ReportSink& sink, InitialValues& values, MenuFunctions functions)
       : console_(console), sink_(sink), values_(values), functions_(std::move(functions)) {}
+
+  // The defaults file read at start-up (the command line may name another).
+  std::string defaultsPath = "DE.DFT";
 
   // Starts up and runs the key loop until F10; returns the exit status, 0.
   int Run();

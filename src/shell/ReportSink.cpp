@@ -68,6 +68,7 @@ void ReportSink::ToScreen(const RecordLayout& layout, std::span<const LayoutValu
 }
 
 void ReportSink::ToReport(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values) {
+  if (recordObserver != nullptr) recordObserver->ReportRecord(screen, file, values);
   screen.WriteInto(values, output_);
   WriteToScreen(output_);
   if (!fileOpen) return;
