@@ -9,6 +9,7 @@
 
 #include "cli/AnsweringConsole.h"
 #include "cli/CsvTable.h"
+#include "cli/DaylightChart.h"
 #include "platform/CodePage437.h"
 #include "reports/DailyConfigurationReport.h"
 #include "reports/NavigationReport.h"
@@ -56,6 +57,7 @@ class RecordCollector final : public shell::ReportRecordObserver {
       case OutputFormat::kCsv:
         if (csv_ != nullptr) csv_->Record(screen, values);
         break;
+      case OutputFormat::kSvg: break;  // the chart is drawn once the report has run
     }
   }
 
@@ -265,6 +267,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   }
 
   out = options.format == OutputFormat::kCsv ? csv->Text() : std::move(collector.bytes());
+  if (options.format == OutputFormat::kSvg) out = DaylightChartOfInitialValues(session.context);
   for (std::string_view text : kSpanMessages) {
     const std::string record = console.FindScreenRecord(text);
     if (!record.empty()) {

@@ -320,6 +320,19 @@ std::int16_t ComputeChartDays(reports::RiseSetComputation& computation, int line
   return status;
 }
 
+std::string DaylightChartOfInitialValues(reports::ReportContext& context) {
+  const shell::InitialValues& values = context.initialValues;
+  context.ephemeris.accuracyLevel = 2;
+  // The start converted as the table converts it.
+  shell::DateConverter dates;
+  const double firstDate = dates.ConvertEnteredDate(values.startDate);
+  reports::RiseSetComputation computation(context.ephemeris, context.places);
+  computation.StartRiseSet(ephemeris::kSun, values.latitude, values.longitude, values.timeZone, firstDate);
+  ChartDays days;
+  ComputeChartDays(computation, values.lineCount, days);
+  return DaylightChartSvg(days, ChartPlace{values.latitude, values.longitude, values.timeZone});
+}
+
 std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
   const std::vector<DayEvents>& rows = days.rows;
   const int dayCount = static_cast<int>(rows.size());
@@ -332,8 +345,12 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
     if (rows.back().year != rows.front().year) years += "\u2013" + std::to_string(rows.back().year);
   }
   const std::string title = "Daylight and twilight" + (years.empty() ? "" : " " + years);
+  // The longitude as the table takes it, within half a turn of Greenwich.
+  double longitude = place.longitude;
+  if (longitude > 180.0) longitude -= 360.0;
+  if (longitude < -180.0) longitude += 360.0;
   const std::string subtitle = "Latitude " + Angle(place.latitude, 'N', 'S') + ", longitude " +
-                               Angle(place.longitude, 'E', 'W') + ", zone time " + ZoneText(place.timeZone);
+                               Angle(longitude, 'E', 'W') + ", zone time " + ZoneText(place.timeZone);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   const std::string widthText = std::to_string(static_cast<int>(G::kWidth));

@@ -1,6 +1,8 @@
 // The daylight chart as a reader gets it: a well-formed SVG document that rsvg-convert renders,
 // with the colours that must hold at chosen dates and hours. Needs rsvg-convert (librsvg2-bin),
 // xmllint (libxml2-utils) and python3, which .ci/run installs; without them the tests fail.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,48 +13,20 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "catalog/CatalogMemory.h"
-#include "catalog/CatalogStarSource.h"
 #include "cli/DaylightChart.h"
-#include "ephemeris/PlaceComputation.h"
-#include "ephemeris/PrecessionNutation.h"
-#include "ephemeris/StoredEphemeris.h"
 
 namespace deskeph::cli {
 namespace {
 
 using G = ChartGeometry;
 
-constexpr double kJan1 = 2448257.5;  // 1991 Jan 1, 0h
-
-// The days of a year's chart, from the same day loop the table runs.
-ChartDays YearOfDays(double latitude, double longitude, std::int16_t zone) {
-  ephemeris::SilentMessageSink messages;
-  ephemeris::Ephemeris ephemeris{messages};
-  ephemeris.accuracyLevel = 2;
-  ephemeris::PrecessionNutation rotations{ephemeris};
-  catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
-  catalog::CatalogStarSource stars{catalog};
-  ephemeris::PlaceComputation places{ephemeris, rotations, stars};
-  reports::RiseSetComputation computation{ephemeris, places};
-  computation.StartRiseSet(ephemeris::kSun, latitude, longitude, zone, kJan1);
-  ChartDays days;
-  EXPECT_EQ(ComputeChartDays(computation, 365, days), 0);
-  EXPECT_EQ(days.rows.size(), 365u);
-  return days;
-}
-
-// The index of a date among the chart's days, or -1.
-int IndexOf(const ChartDays& days, std::string_view month, int day) {
-  for (std::size_t i = 0; i < days.rows.size(); ++i) {
-    if (days.rows[i].monthName == month && days.rows[i].day == day) return static_cast<int>(i);
-  }
-  return -1;
-}
+// Days of 1991 from Jan 1 (index 0): Jun 21 is the 172nd day, Dec 21 the 355th.
+constexpr int kJune21 = 171;
+constexpr int kDecember21 = 354;
+constexpr int kDays = 365;
 
 struct Rgb {
   unsigned char r = 0, g = 0, b = 0;
@@ -129,6 +103,37 @@ class DaylightChartRenderTest : public testing::Test {
     if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
   }
 
+  struct Chart {
+    int status = -1;
+    std::string svg, errors;
+  };
+
+  // The program run as a user runs it, in the test's own directory (no defaults file there).
+  Chart RunProgram(const std::string& arguments) {
+    Chart chart;
+    const std::string out = (directory_ / "out.svg").string(), err = (directory_ / "errors.txt").string();
+    Shell("cd '" + directory_.string() + "' && '" DESKEPH_BINARY "' " + arguments + " > out.svg 2> errors.txt",
+          chart.status);
+    chart.status = WIFEXITED(chart.status) ? WEXITSTATUS(chart.status) : -1;
+    chart.svg = Read(out);
+    chart.errors = Read(err);
+    return chart;
+  }
+
+  // A year's chart from Jan 1 at the place, as the program writes it.
+  std::string YearChart(double latitude, double longitude, int zone) {
+    const Chart chart = RunProgram("riseset SUN --twilight --format svg --start 1991-01-01 --lines 365 --lat " +
+                                   std::to_string(latitude) + " --lon " + std::to_string(longitude) + " --zone " +
+                                   std::to_string(zone));
+    EXPECT_EQ(chart.status, 0) << chart.errors;
+    return chart.svg;
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = (directory_ / name).string();
     std::ofstream(path, std::ios::binary) << text;
@@ -179,11 +184,9 @@ std::string NameOf(Rgb pixel) {
 
 TEST_F(DaylightChartRenderTest, IsOneWellFormedSvgDocumentOfFixedGeometry) {
   std::string roots[2];
-  const double places[2][3] = {{60.0, 15.0, 1.0}, {-70.0, 0.0, 0.0}};
+  const std::string svgs[2] = {YearChart(60.0, 15.0, 1), YearChart(-70.0, 0.0, 0)};
   for (int p = 0; p < 2; ++p) {
-    const ChartDays days = YearOfDays(places[p][0], places[p][1], static_cast<std::int16_t>(places[p][2]));
-    const std::string path =
-        Write("place.svg", DaylightChartSvg(days, {places[p][0], places[p][1], static_cast<std::int16_t>(places[p][2])}));
+    const std::string path = Write("place.svg", svgs[p]);
     int status = 0;
     const std::string errors = Shell("xmllint --noout '" + path + "' 2>&1", status);
     EXPECT_EQ(status, 0) << errors;
@@ -196,61 +199,50 @@ TEST_F(DaylightChartRenderTest, IsOneWellFormedSvgDocumentOfFixedGeometry) {
   }
   EXPECT_FALSE(roots[0].empty());
   EXPECT_EQ(roots[0], roots[1]);
+  EXPECT_NE(svgs[0], svgs[1]);
 }
 
 TEST_F(DaylightChartRenderTest, MidsummerAt60North) {
-  const ChartDays days = YearOfDays(60.0, 15.0, 1);
-  const Picture picture = Render(DaylightChartSvg(days, {60.0, 15.0, 1}), 1.0);
+  const Picture picture = Render(YearChart(60.0, 15.0, 1), 1.0);
   ASSERT_EQ(picture.width, static_cast<int>(G::kWidth));
   ASSERT_EQ(picture.height, static_cast<int>(G::kHeight));
-  const int june21 = IndexOf(days, "Jun", 21);
-  ASSERT_GE(june21, 0);
-  const int n = static_cast<int>(days.rows.size());
-  // Just after 0h the Sun is between -6 and -12 degrees (its lowest is about -6.6); the hour
-  // lines and the transit curve are kept clear of by a few pixels.
-  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, june21, n, 0.1)), BandName(SkyBand::kNautical));
-  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, june21, n, 23.9)), BandName(SkyBand::kNautical));
-  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, june21, n, 11.67)), BandName(SkyBand::kDay));
-  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, june21, n, 12.33)), BandName(SkyBand::kDay));
+  // Just after 0h the Sun is between -6 and -12 degrees (its lowest is about -6.6); the samples
+  // keep a few pixels clear of the hour lines and the transit curve.
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kJune21, kDays, 0.1)), BandName(SkyBand::kNautical));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kJune21, kDays, 23.9)), BandName(SkyBand::kNautical));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kJune21, kDays, 11.67)), BandName(SkyBand::kDay));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kJune21, kDays, 12.33)), BandName(SkyBand::kDay));
   // Midwinter at the same place: night at midnight.
-  const int december21 = IndexOf(days, "Dec", 21);
-  ASSERT_GE(december21, 0);
-  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, december21, n, 0.1)), BandName(SkyBand::kNight));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kDecember21, kDays, 0.1)), BandName(SkyBand::kNight));
 }
 
 TEST_F(DaylightChartRenderTest, MidwinterAt70NorthHasNoDay) {
-  const ChartDays days = YearOfDays(70.0, 15.0, 1);
-  const Picture picture = Render(DaylightChartSvg(days, {70.0, 15.0, 1}), 1.0);
-  const int december21 = IndexOf(days, "Dec", 21);
-  ASSERT_GE(december21, 0);
-  const int n = static_cast<int>(days.rows.size());
+  const Picture picture = Render(YearChart(70.0, 15.0, 1), 1.0);
   for (double hours : {11.67, 12.33}) {
-    const std::optional<SkyBand> band = BandOf(PixelAt(picture, 1.0, december21, n, hours));
+    const std::optional<SkyBand> band = BandOf(PixelAt(picture, 1.0, kDecember21, kDays, hours));
     ASSERT_TRUE(band.has_value()) << hours;
     EXPECT_NE(*band, SkyBand::kDay) << hours;
   }
   // Not a pixel of the day's column has the day's colour.
-  const int x = static_cast<int>(std::floor(G::DayX(december21 + 0.5, n)));
+  const int x = static_cast<int>(std::floor(G::DayX(kDecember21 + 0.5, kDays)));
   for (int y = static_cast<int>(G::kPlotTop) + 1; y < static_cast<int>(G::kPlotTop + G::kPlotHeight); ++y) {
     ASSERT_NE(BandOf(picture.At(x, y)), SkyBand::kDay) << y;
   }
 }
 
 TEST_F(DaylightChartRenderTest, TwilightsAtTheEquatorAreShort) {
-  const ChartDays days = YearOfDays(0.0, 0.0, 0);
   constexpr double zoom = 2.0;
-  const Picture picture = Render(DaylightChartSvg(days, {0.0, 0.0, 0}), zoom);
-  const int n = static_cast<int>(days.rows.size());
+  const Picture picture = Render(YearChart(0.0, 0.0, 0), zoom);
   const double pixelsPerHour = G::kPlotHeight / 24.0 * zoom;
   const int top = static_cast<int>(G::kPlotTop * zoom) + 2;
   const int bottom = static_cast<int>((G::kPlotTop + G::kPlotHeight) * zoom) - 2;
-  for (int i = 0; i < n; ++i) {
-    SCOPED_TRACE(std::string(days.rows[static_cast<std::size_t>(i)].monthName) + " " +
-                 std::to_string(days.rows[static_cast<std::size_t>(i)].day));
-    const int x = static_cast<int>(std::floor(G::DayX(i + 0.5, n) * zoom));
-    const double noonY = G::HourY(days.rows[static_cast<std::size_t>(i)].transitHours) * zoom;
+  // On the Greenwich meridian in UT the Sun transits within 17 minutes of noon.
+  const double noonY = G::HourY(12.0) * zoom;
+  for (int i = 0; i < kDays; ++i) {
+    SCOPED_TRACE("day " + std::to_string(i + 1));
+    const int x = static_cast<int>(std::floor(G::DayX(i + 0.5, kDays) * zoom));
     for (SkyBand band : {SkyBand::kCivil, SkyBand::kNautical, SkyBand::kAstronomical}) {
-      // The rows of the band's colour in the morning (below the transit) and the evening.
+      // The rows of the band's colour in the morning (below noon) and in the evening.
       int first[2] = {bottom, bottom}, last[2] = {-1, -1};
       for (int y = top; y <= bottom; ++y) {
         if (BandOf(picture.At(x, y)) != band) continue;
@@ -265,6 +257,33 @@ TEST_F(DaylightChartRenderTest, TwilightsAtTheEquatorAreShort) {
       }
     }
   }
+}
+
+TEST_F(DaylightChartRenderTest, CommandLine) {
+  // The chart is the twilight table's picture: the Sun's, with --twilight.
+  struct Refused {
+    const char* arguments;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"riseset SUN --format svg", "deskeph: --format 'svg': not a format of this report"},
+      {"riseset MOON --twilight --format svg", "deskeph: --twilight: the twilight table is given for the SUN only"},
+  };
+  for (const Refused& r : refused) {
+    const Chart chart = RunProgram(std::string(r.arguments) + " --start 1991-01-01 --lines 3");
+    EXPECT_EQ(chart.status, 2) << r.arguments;
+    EXPECT_EQ(chart.svg, "") << r.arguments;
+    EXPECT_EQ(chart.errors.rfind(r.message, 0), 0u) << r.arguments << "\n" << chart.errors;
+  }
+  // A table that runs past the ephemeris ends early: the days it has are drawn, status 3.
+  const Chart early = RunProgram("riseset SUN --twilight --format svg --start 1991-12-01 --lines 60 --lat 40");
+  EXPECT_EQ(early.status, 3) << early.errors;
+  EXPECT_NE(early.errors.find("after last allowed date"), std::string::npos) << early.errors;
+  const std::string path = Write("early.svg", early.svg);
+  int status = 0;
+  const std::string errors = Shell("xmllint --noout '" + path + "' 2>&1", status);
+  EXPECT_EQ(status, 0) << errors;
+  EXPECT_NE(early.svg.find("Daylight and twilight 1991\u20131992"), std::string::npos);
 }
 
 }  // namespace
