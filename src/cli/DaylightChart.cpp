@@ -167,10 +167,12 @@ struct CurveStyle {
   std::string_view colour;
   std::string_view dashes;
   std::string_view name;
+  bool edged;  // drawn on a white edge
 };
-constexpr CurveStyle kRiseStyle{"#d94801", "", "Sunrise"};
-constexpr CurveStyle kSetStyle{"#d94801", "7 4", "Sunset"};
-constexpr CurveStyle kTransitStyle{"#000000", "2 3", "Local transit"};
+// Sunrise and sunset run between the two lightest bands; the transit also crosses polar nights.
+constexpr CurveStyle kRiseStyle{"#d94801", "", "Sunrise", false};
+constexpr CurveStyle kSetStyle{"#d94801", "7 4", "Sunset", false};
+constexpr CurveStyle kTransitStyle{"#000000", "2 3", "Local transit", true};
 
 using G = ChartGeometry;
 
@@ -204,9 +206,11 @@ void WriteCurve(std::string& svg, const std::vector<DayEvents>& rows, double Day
              std::string(style.colour) + "\"/>\n";
       continue;
     }
-    // A white edge keeps the curve legible on the dark bands as on the light ones.
-    svg += "<polyline fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.5\" stroke-opacity=\"0.8\" points=\"" +
-           points + "\"/>\n";
+    // A white edge keeps a curve that crosses the dark bands legible there.
+    if (style.edged) {
+      svg += "<polyline fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.5\" stroke-opacity=\"0.8\" points=\"" +
+             points + "\"/>\n";
+    }
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(style.colour) + "\" stroke-width=\"1.6\"" + dash +
            " points=\"" + points + "\"/>\n";
   }
