@@ -69,12 +69,11 @@ Above AboveLevel(const DayEvents& day, int level) {
   }
   if (!std::isnan(day.twilightHours[evening])) {
     above.to = day.twilightHours[evening];
-  } else if (Is(eveningText, kAllNight)) {
+  } else if (Is(eveningText, kAllNight) || Is(eveningText, kStaysUp) || Is(eveningText, kNeverRises)) {
+    // The Sun stays up, or above the level, for the rest of the pass. After a timed set these
+    // marks come only on days the Sun sinks past the horizon hardly at all (the table then
+    // finds no crossing of the level): it stays above the level there too.
     above.to = kInfinity;
-  } else if (Is(eveningText, kStaysUp) || Is(eveningText, kNeverRises)) {
-    // After a day without a rise these mean the Sun stays up, or above the level; after a timed
-    // set the evening found no crossing of the level, and the set is the last that is known.
-    above.to = std::isnan(day.setHours) ? kInfinity : day.setHours;
   } else {
     return Above{};
   }

@@ -64,6 +64,10 @@ const DayEvents kMidnightSunBegins =
 const DayEvents kMidnightSunEnds =
     Sun("** **", 12.0, 23.8, {"** **", "** **", "** **", "// //", "// //", "// //"});
 const DayEvents kAfterMidnightSun = Sun(0.3, 12.0, 23.6, {"// //", "// //", "// //", "// //", "// //", "// //"});
+// At the pole on the day the Sun goes down: up since the day before, below the horizon by the set
+// estimate, so that the table prints the rise (0h) as the set, and no evening twilight.
+const DayEvents kSunsetAtThePole =
+    Sun("** **", 11.9, 0.0, {"** **", "** **", "** **", "** **", "** **", "** **"});
 
 struct BandCase {
   const char* what;
@@ -121,6 +125,7 @@ TEST(DaylightChartTest, BandAtAnHour) {
        SkyBand::kDay},
       {"midnight Sun ends, morning", nullptr, &kMidnightSunEnds, &kAfterMidnightSun, 0.1, SkyBand::kDay},
       {"midnight Sun ends, after the set", nullptr, &kMidnightSunEnds, &kAfterMidnightSun, 23.9, SkyBand::kCivil},
+      {"sunset at the pole, noon", nullptr, &kSunsetAtThePole, nullptr, 12.0, SkyBand::kCivil},
   };
   for (const BandCase& c : cases) {
     EXPECT_EQ(BandName(BandAt(c.before, *c.day, c.after, c.hours)), BandName(c.band)) << c.what;
