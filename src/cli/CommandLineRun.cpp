@@ -55,7 +55,7 @@ class RecordCollector final : public shell::ReportRecordObserver {
         }
         break;
       case OutputFormat::kCsv:
-        if (csv_ != nullptr) csv_->Record(screen, values);
+        if (csv_ != nullptr) csv_->Record(values);
         break;
       case OutputFormat::kSvg: break;  // the chart is drawn once the report has run
     }
@@ -116,6 +116,20 @@ bool IsReadableFile(const std::string& path, std::string& reason) {
     reason = "not a regular file";
     return false;
   }
+  return true;
+}
+
+// Loads the catalog of --catalog as F9 does; false with the message when it cannot be read.
+bool LoadCatalog(const CommandLineOptions& options, AnsweringConsole& console, reports::Session& session,
+                 std::string& errors) {
+  const std::int16_t status = session.catalogFiles.ChangeCatalog();
+  if (status != catalog::kCatalogDone) {
+    std::string message = Trimmed(console.FindScreenRecord("Error"));
+    if (message.empty()) message = "the catalog could not be read";
+    Say(errors, "--catalog '" + *options.catalog + "': " + message);
+    return false;
+  }
+  console.ClearScreenRecords();
   return true;
 }
 
@@ -198,24 +212,19 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (options.longitude) values.longitude = *options.longitude;
   if (options.timeZone) values.timeZone = static_cast<std::int16_t>(*options.timeZone);
 
-  if (options.catalog) {
-    const std::int16_t status = session.catalogFiles.ChangeCatalog();
-    if (status != catalog::kCatalogDone) {
-      std::string message = Trimmed(console.FindScreenRecord("Error"));
-      if (message.empty()) message = "the catalog could not be read";
-      Say(errors, "--catalog '" + *options.catalog + "': " + message);
-      return kExitUsage;
-    }
-    console.ClearScreenRecords();
-  }
+  if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
 
-  if (options.format == OutputFormat::kCsv &&
-      (kind == ReportKind::kNavigation || kind == ReportKind::kDaily || kind == ReportKind::kRiseSet)) {
-    Say(errors, "--format csv is not available for the " + std::string(ReportName(kind)) + " report yet");
-    return kExitUsage;
-  }
+  // The csv table's own objects: the same values and catalog, its own console and state.
+  std::unique_ptr<AnsweringConsole> csvConsole;
+  std::unique_ptr<reports::Session> csvSession;
   std::unique_ptr<CsvTable> csv;
-  if (options.format == OutputFormat::kCsv) csv = std::make_unique<CsvTable>(kind, session.context, options.object);
+  if (options.format == OutputFormat::kCsv) {
+    csvConsole = std::make_unique<AnsweringConsole>(answers);
+    csvSession = std::make_unique<reports::Session>(*csvConsole);
+    csvSession->initialValues = values;
+    if (options.catalog && !LoadCatalog(options, *csvConsole, *csvSession, errors)) return kExitUsage;
+    csv = std::make_unique<CsvTable>(kind, options.twilight, *csvSession, options.object);
+  }
 
   std::string refusal;
   RecordCollector collector(options.format, csv.get(), [&](std::span<const shell::LayoutValue> first) {

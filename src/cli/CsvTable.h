@@ -1,7 +1,8 @@
 // The csv format: RFC 4180, a header row naming each column and its unit, one row per tabulated
-// line, numbers at full precision. Rows follow the report's own records (so a table that ends
-// early ends here too); quantities the report prints only as rounded text are taken from the
-// same computations the report made, at the same date, with the run's own objects.
+// line, numbers at full precision. Rows follow the report's own records, so a table that ends
+// early ends here too. The report prints many quantities only as rounded text; those are taken
+// from the same computations, for the same objects and dates in the same order, run on a second
+// set of the program's objects, so that nothing of the report's own run is disturbed.
 #pragma once
 
 #include <span>
@@ -10,35 +11,50 @@
 
 #include "catalog/ObjectLookup.h"
 #include "cli/CommandLine.h"
-#include "reports/ReportContext.h"
+#include "reports/Session.h"
 #include "shell/RecordLayout.h"
 
 namespace deskeph::cli {
 
 class CsvTable {
  public:
-  CsvTable(ReportKind kind, reports::ReportContext& context, std::string objectName);
+  // own: a session prepared as the report's (initial values, catalog), for this table alone.
+  CsvTable(ReportKind kind, bool twilight, reports::Session& own, std::string objectName);
 
   // The table starts: the report has taken its object and written nothing yet.
   void Start();
   // One report record, as the report sink is given it.
-  void Record(const shell::RecordLayout& screen, std::span<const shell::LayoutValue> values);
+  void Record(std::span<const shell::LayoutValue> values);
   // The header and the rows, CR LF line ends.
-  std::string Text() const;
+  std::string Text();
 
  private:
+  struct RiseSetRow {
+    double ephemerisTransit = 0.0;
+    bool transitOnly = false;
+  };
+
+  void Begin(double jd);
+  void Add(double value);
+  void Add(std::string_view text);
+  void End();
+
   void PositionRow(std::span<const shell::LayoutValue> values);
   void PhysicalRow(std::span<const shell::LayoutValue> values);
   void SiderealRow(std::span<const shell::LayoutValue> values);
   void NavigationRow(std::span<const shell::LayoutValue> values);
   void DailyRow(std::span<const shell::LayoutValue> values);
+  void RiseSetRows();
 
   ReportKind kind_;
-  reports::ReportContext& context_;
+  bool twilight_;
+  reports::Session& own_;
   std::string objectName_;
   catalog::ObjectCode code_ = catalog::kObjectNotFound;
   bool star_ = false;
-  int records_ = 0;
+  double jd_ = 0.0;          // the date of navigation and daily rows
+  int nextNavigationName_ = 0;  // navigation ALL: the next name of the list to try
+  std::vector<RiseSetRow> riseSetRows_;
   std::vector<std::string> header_;
   std::string rows_;
 };

@@ -302,6 +302,164 @@ TEST(CommandLineReports, CatalogOptionAsF9) {
   EXPECT_EQ(byFile.out, messier.out);
 }
 
+// A printed number, angle or time of a text column: signs (+, -, and n/s when they are signs),
+// day markers and brackets stripped, the parts read as sexagesimal. halfUnit is half of the last
+// printed digit. False when the field holds no number (a special mark such as "-- --").
+bool ReadPrinted(std::string_view field, bool lettersAreSigns, double& value, double& halfUnit) {
+  std::string text;
+  double sign = 1.0;
+  for (char c : field) {
+    if (c == '-' || (lettersAreSigns && c == 's')) {
+      sign = -1.0;
+    } else if (c == '+' || c == 'p' || c == 'f' || c == '<' || c == '>' || c == '(' || c == ')' || c == 'n' ||
+               c == 's') {
+      text += ' ';
+    } else {
+      text += c;
+    }
+  }
+  std::istringstream in(text);
+  std::string part;
+  value = 0.0;
+  double scale = 1.0;
+  int parts = 0;
+  while (in >> part) {
+    if (part.find_first_not_of("0123456789.") != std::string::npos) return false;
+    value += std::stod(part.front() == '.' ? "0" + part : part) * scale;
+    const std::size_t point = part.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(part.size() - point - 1);
+    halfUnit = 0.5 * std::pow(10.0, -decimals) * scale;
+    scale /= 60.0;
+    ++parts;
+  }
+  value *= sign;
+  return parts > 0;
+}
+
+struct CsvColumn {
+  int csv;               // the csv column
+  std::size_t start;     // the text column's characters
+  std::size_t length;
+  double modulo = 0.0;   // compared modulo this (hours of the day), 0 not
+  double scale = 1.0;    // the csv value times this is what is printed
+  bool magnitude = false;  // the text prints the size only
+  bool lettersAreSigns = false;
+};
+
+struct CsvCase {
+  const char* label;
+  std::vector<std::string> args;
+  std::size_t firstLine;  // the first tabulated line of the text
+  std::vector<CsvColumn> columns;
+};
+
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  return fields;
+}
+
+TEST(CommandLineReports, CsvAgreesWithTheTextToItsRounding) {
+  const std::vector<std::string> london = {"--start", "1991-03-21", "--interval", "6h", "--lines", "4", "--lat",
+                                           "51.5",    "--lon",      "-0.25",      "--zone", "1"};
+  auto with = [&](std::vector<std::string> head) {
+    head.insert(head.end(), london.begin(), london.end());
+    return head;
+  };
+  const std::vector<CsvColumn> riseSet = {{0, 13, 14},      {3, 41, 6, 24.0}, {4, 47, 6}, {5, 54, 6, 24.0},
+                                          {6, 60, 6},       {8, 67, 7, 24.0}, {9, 74, 6}};
+  // The twilight table's rows, one for each row of the rise-set table, pair with the csv rows.
+  const std::vector<CsvColumn> twilight = {{10, 14, 9, 24.0}, {11, 24, 9, 24.0}, {12, 34, 9, 24.0},
+                                           {13, 44, 9, 24.0}, {14, 54, 9, 24.0}, {15, 64, 9, 24.0}};
+  const std::vector<CsvCase> cases = {
+      {"apparent", with({"apparent", "MARS"}), 3, {{0, 0, 13}, {2, 36, 14}, {3, 51, 14}, {4, 65, 12}}},
+      {"astrometric star", with({"astrometric", "SIRIUS"}), 3, {{0, 0, 13}, {2, 36, 14}, {3, 51, 14}}},
+      {"heliocentric", with({"heliocentric", "JUPITER"}), 3, {{0, 0, 13}, {2, 36, 14}, {3, 51, 14}, {4, 65, 12}}},
+      {"barycentric", with({"barycentric", "EARTH"}), 3, {{0, 0, 13}, {2, 35, 14}, {3, 49, 14}, {4, 63, 14}}},
+      {"physical planet", with({"physical", "VENUS"}), 3,
+       {{0, 0, 13}, {2, 35, 7}, {3, 42, 5}, {4, 47, 4}, {5, 51, 6}, {6, 57, 6}, {7, 63, 6}, {8, 69, 6}}},
+      {"physical moon", with({"physical", "MOON"}), 3, {{2, 37, 9}, {3, 46, 7}, {4, 53, 7}, {5, 60, 9}}},
+      {"physical rotation", with({"physical", "MARS", "--rotation"}), 5,
+       {{2, 29, 7}, {3, 36, 7}, {4, 43, 7}, {5, 50, 7}, {6, 57, 7}, {7, 64, 4}, {8, 68, 7}, {9, 75, 4}}},
+      {"sidereal", with({"sidereal"}), 5, {{0, 0, 13}, {2, 36, 14}, {3, 50, 14}, {4, 64, 15}}},
+      {"riseset", with({"riseset", "MOON"}), 8, riseSet},
+      {"riseset east", {"riseset", "SUN", "--lines", "3", "--lat", "35.7", "--lon", "139.7", "--zone", "9"}, 8,
+       riseSet},
+      {"riseset polar night", {"riseset", "SUN", "--lines", "3", "--lat", "80", "--start", "1991-12-20"}, 8, riseSet},
+      {"twilight", with({"riseset", "SUN", "--twilight"}), 21, twilight},
+      {"twilight all night", {"riseset", "SUN", "--twilight", "--lines", "2", "--lat", "60", "--start", "1991-06-21"},
+       19, twilight},
+      {"navigation", with({"navigation", "ALL"}), 8,
+       {{3, 10, 10}, {4, 21, 10, 0, 1, false, true}, {5, 32, 10}, {6, 43, 7}, {7, 50, 8}, {8, 58, 7}, {9, 65, 7},
+        {10, 72, 7}}},
+      {"daily", with({"daily"}), 4,
+       {{3, 10, 10}, {4, 21, 10}, {5, 31, 10}, {6, 44, 8}, {7, 55, 5, 0, 1, true}, {9, 60, 8}, {10, 68, 5},
+        {11, 73, 6, 0, 100}}},
+  };
+  WorkingDirectory work;
+  for (const CsvCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const CliResult text = RunCli(c.args);
+    std::vector<std::string> csvArgs = c.args;
+    csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+    const CliResult csv = RunCli(csvArgs);
+    ASSERT_EQ(text.status, 0) << text.errors;
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    const std::vector<std::string> lines = Lines(text.out, "\n");
+    std::vector<std::string> rows = Lines(csv.out, "\r\n");
+    ASSERT_GE(rows.size(), 2u);
+    const std::vector<std::string> header = CsvFields(rows[0]);
+    EXPECT_EQ(header[0], "julian_date");
+    EXPECT_EQ(header[1], "date_time");
+    rows.erase(rows.begin());
+    int compared = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::vector<std::string> fields = CsvFields(rows[r]);
+      EXPECT_EQ(fields.size(), header.size()) << rows[r];
+      ASSERT_LT(c.firstLine + r, lines.size());
+      const std::string& line = lines[c.firstLine + r];
+      for (const CsvColumn& column : c.columns) {
+        if (column.start >= line.size()) continue;  // a short row: the Aries line, a transit alone
+        const std::string printed = line.substr(column.start, column.length);
+        double value = 0.0, halfUnit = 0.0;
+        const bool number = ReadPrinted(printed, column.lettersAreSigns, value, halfUnit);
+        const std::string& field = fields[static_cast<std::size_t>(column.csv)];
+        // A text printed over the field (the Moon's phase in the daily table) hides its number.
+        if (!number && printed.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos) continue;
+        if (!number || field.empty()) {
+          // No time: an empty field and a status, a special mark or dashes in the text.
+          EXPECT_FALSE(number) << "'" << printed << "' / '" << field << "' in " << line;
+          EXPECT_TRUE(field.empty()) << "'" << printed << "' / '" << field << "' in " << line;
+          if (header.back() == "status") {
+            EXPECT_FALSE(fields.back().empty()) << rows[r];
+          }
+          continue;
+        }
+        double csvValue = std::stod(field) * column.scale;
+        if (column.magnitude) csvValue = std::fabs(csvValue);
+        double difference = csvValue - value;
+        if (column.modulo > 0.0) difference = std::remainder(difference, column.modulo);
+        EXPECT_LE(std::fabs(difference), halfUnit * 1.0000001 + 1e-9)
+            << header[static_cast<std::size_t>(column.csv)] << ": '" << printed << "' vs " << field << " in " << line;
+        ++compared;
+      }
+    }
+    EXPECT_GT(compared, 0);
+  }
+}
+
 // Every kind of error: a message on standard error, nothing on standard output, status 2.
 TEST(CommandLineErrors, MessagesAndStatus) {
   WorkingDirectory work;
