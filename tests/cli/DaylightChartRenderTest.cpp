@@ -259,6 +259,20 @@ TEST_F(DaylightChartRenderTest, TwilightsAtTheEquatorAreShort) {
   }
 }
 
+TEST_F(DaylightChartRenderTest, EventsPastMidnightAt60NorthInZonePlus12) {
+  // Eleven hours east of its meridian the zone puts the local transit near 23h: at midsummer the
+  // Sun sets about 8h 25m the next morning (an "f" time) and sinks to -6.6 degrees near 11h.
+  const Picture picture = Render(YearChart(60.0, 15.0, 12), 1.0);
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kJune21, kDays, 4.5)), BandName(SkyBand::kDay));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kJune21, kDays, 10.5)), BandName(SkyBand::kNautical));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kJune21, kDays, 22.5)), BandName(SkyBand::kDay));
+  // At midwinter the day of the transit near 23h runs from about 20h to 2h the next morning; the
+  // night from about 5h to 17h.
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kDecember21, kDays, 1.3)), BandName(SkyBand::kDay));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kDecember21, kDays, 10.5)), BandName(SkyBand::kNight));
+  EXPECT_EQ(NameOf(PixelAt(picture, 1.0, kDecember21, kDays, 23.5)), BandName(SkyBand::kDay));
+}
+
 TEST_F(DaylightChartRenderTest, CommandLine) {
   // The chart is the twilight table's picture: the Sun's, with --twilight.
   struct Refused {
