@@ -14,11 +14,11 @@ using reports::DayEvents;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The special texts of the day loop, as the table shows them.
+// The special texts of the day loop that mean the Sun is above a level, as the table shows them;
+// the fourth, "## ##", means it never gets up to it.
 constexpr std::string_view kStaysUp = "** **";
 constexpr std::string_view kNeverRises = "-- --";
 constexpr std::string_view kAllNight = "// //";
-constexpr std::string_view kStaysBelow = "## ##";
 
 // Levels of the Sun, from the horizon down to astronomical twilight; the band just below level k
 // is the (k + 1)-th band.
@@ -416,7 +416,8 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
     const double x0 = G::DayX(first, dayCount), x1 = G::DayX(next, dayCount);
     const DayEvents& day = rows[static_cast<std::size_t>(first)];
     if (day.day == 1 && first > 0) {
-      WriteLine(svg, x0, G::kPlotTop, x0, plotBottom, "stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"0.6\"");
+      WriteLine(svg, x0, G::kPlotTop, x0, plotBottom,
+                "stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"0.6\"");
     }
     if (day.day == 1) WriteLine(svg, x0, plotBottom, x0, plotBottom + 8.0, "stroke=\"#000000\" stroke-width=\"1\"");
     if (x1 - x0 >= 26.0) {

@@ -52,7 +52,7 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
   Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
   }
 };
@@ -160,7 +160,8 @@ class DaylightChartRenderTest : public testing::Test {
     in.get();
     EXPECT_EQ(magic, "P6");
     picture.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    EXPECT_EQ(picture.rgb.size(), static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
+    EXPECT_EQ(picture.rgb.size(),
+              static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
     return picture;
   }
 
