@@ -40,10 +40,11 @@ struct FormatRow {
   OutputFormat format;
 };
 
-constexpr std::array<FormatRow, 3> kFormats = {{
+constexpr std::array<FormatRow, 4> kFormats = {{
     {"text", OutputFormat::kText},
     {"records", OutputFormat::kRecords},
     {"csv", OutputFormat::kCsv},
+    {"svg", OutputFormat::kSvg},
 }};
 
 // The only year whose tables this program holds.
@@ -391,6 +392,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--twilight is for the riseset report";
     return false;
   }
+  if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
+    error = "--format 'svg': not a format of this report: svg is the daylight chart of riseset SUN --twilight";
+    return false;
+  }
   return true;
 }
 
@@ -425,7 +430,8 @@ Options (each overrides the defaults file):
   --catalog N|FILE    catalog number or catalog file, as F9
   --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
-                      receives: code page 437, carriage control, CR LF), csv
+                      receives: code page 437, carriage control, CR LF), csv, svg
+                      (riseset SUN --twilight: the daylight and twilight chart)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris (1991)
   --rotation          physical: the rotation table

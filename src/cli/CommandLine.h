@@ -13,7 +13,7 @@ enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kP
                         kNavigation, kDaily };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
-enum class OutputFormat { kText, kRecords, kCsv };
+enum class OutputFormat { kText, kRecords, kCsv, kSvg };
 
 struct CommandLineOptions {
   bool help = false;

@@ -10,6 +10,7 @@
 
 #include "cli/AnsweringConsole.h"
 #include "cli/CsvTable.h"
+#include "cli/DaylightChart.h"
 #include "platform/CodePage437.h"
 #include "reports/DailyConfigurationReport.h"
 #include "reports/NavigationReport.h"
@@ -41,7 +42,7 @@ class RecordCollector final : public shell::ReportRecordObserver {
         for (const std::string& record : screenRecords.Records()) {
           // The blank records before the table's first line only clear the screen.
           if (bytes_.empty() && record.find_first_not_of(' ') == std::string::npos) continue;
-          if (!record.empty()) platform::AppendCp437AsUtf8(bytes_, std::string_view(record).substr(1));
+          if (!record.empty()) platform::AppendCp437ForScreen(bytes_, std::string_view(record).substr(1), charset_);
           bytes_ += '\n';
         }
         break;
@@ -61,6 +62,7 @@ class RecordCollector final : public shell::ReportRecordObserver {
       case OutputFormat::kCsv:
         if (csv_ != nullptr) csv_->Record(values);
         break;
+      case OutputFormat::kSvg: break;  // the chart is drawn once the report has run
     }
   }
 
@@ -68,6 +70,8 @@ class RecordCollector final : public shell::ReportRecordObserver {
   std::string& bytes() { return bytes_; }
 
  private:
+  // Text follows the locale's character set, as the screen does.
+  const platform::ScreenCharset charset_ = platform::ScreenCharsetOfLocale();
   OutputFormat format_;
   CsvTable* csv_;
   FirstRecord first_;
@@ -289,6 +293,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (collector.count() == 0) return refuse("the report gave no table");
 
   out = options.format == OutputFormat::kCsv ? csv->Text() : std::move(collector.bytes());
+  if (options.format == OutputFormat::kSvg) out = DaylightChartOfInitialValues(session.context);
   for (std::string_view text : kSpanMessages) {
     const std::string record = console.FindScreenRecord(text);
     if (!record.empty()) {

@@ -14,11 +14,11 @@ using reports::DayEvents;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The special texts of the day loop, as the table shows them.
+// The special texts of the day loop that mean the Sun is above a level, as the table shows them;
+// the fourth, "## ##", means it never gets up to it.
 constexpr std::string_view kStaysUp = "** **";
 constexpr std::string_view kNeverRises = "-- --";
 constexpr std::string_view kAllNight = "// //";
-constexpr std::string_view kStaysBelow = "## ##";
 
 // Levels of the Sun, from the horizon down to astronomical twilight; the band just below level k
 // is the (k + 1)-th band.
@@ -69,12 +69,11 @@ Above AboveLevel(const DayEvents& day, int level) {
   }
   if (!std::isnan(day.twilightHours[evening])) {
     above.to = day.twilightHours[evening];
-  } else if (Is(eveningText, kAllNight)) {
+  } else if (Is(eveningText, kAllNight) || Is(eveningText, kStaysUp) || Is(eveningText, kNeverRises)) {
+    // The Sun stays up, or above the level, for the rest of the pass. After a timed set these
+    // marks come only on days the Sun sinks past the horizon hardly at all (the table then
+    // finds no crossing of the level): it stays above the level there too.
     above.to = kInfinity;
-  } else if (Is(eveningText, kStaysUp) || Is(eveningText, kNeverRises)) {
-    // After a day without a rise these mean the Sun stays up, or above the level; after a timed
-    // set the evening found no crossing of the level, and the set is the last that is known.
-    above.to = std::isnan(day.setHours) ? kInfinity : day.setHours;
   } else {
     return Above{};
   }
@@ -167,10 +166,12 @@ struct CurveStyle {
   std::string_view colour;
   std::string_view dashes;
   std::string_view name;
+  bool edged;  // drawn on a white edge
 };
-constexpr CurveStyle kRiseStyle{"#d94801", "", "Sunrise"};
-constexpr CurveStyle kSetStyle{"#d94801", "7 4", "Sunset"};
-constexpr CurveStyle kTransitStyle{"#000000", "2 3", "Local transit"};
+// Sunrise and sunset run between the two lightest bands; the transit also crosses polar nights.
+constexpr CurveStyle kRiseStyle{"#d94801", "", "Sunrise", false};
+constexpr CurveStyle kSetStyle{"#d94801", "7 4", "Sunset", false};
+constexpr CurveStyle kTransitStyle{"#000000", "2 3", "Local transit", true};
 
 using G = ChartGeometry;
 
@@ -204,9 +205,11 @@ void WriteCurve(std::string& svg, const std::vector<DayEvents>& rows, double Day
              std::string(style.colour) + "\"/>\n";
       continue;
     }
-    // A white edge keeps the curve legible on the dark bands as on the light ones.
-    svg += "<polyline fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.5\" stroke-opacity=\"0.8\" points=\"" +
-           points + "\"/>\n";
+    // A white edge keeps a curve that crosses the dark bands legible there.
+    if (style.edged) {
+      svg += "<polyline fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.5\" stroke-opacity=\"0.8\" points=\"" +
+             points + "\"/>\n";
+    }
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(style.colour) + "\" stroke-width=\"1.6\"" + dash +
            " points=\"" + points + "\"/>\n";
   }
@@ -320,6 +323,19 @@ std::int16_t ComputeChartDays(reports::RiseSetComputation& computation, int line
   return status;
 }
 
+std::string DaylightChartOfInitialValues(reports::ReportContext& context) {
+  const shell::InitialValues& values = context.initialValues;
+  context.ephemeris.accuracyLevel = 2;
+  // The start converted as the table converts it.
+  shell::DateConverter dates;
+  const double firstDate = dates.ConvertEnteredDate(values.startDate);
+  reports::RiseSetComputation computation(context.ephemeris, context.places);
+  computation.StartRiseSet(ephemeris::kSun, values.latitude, values.longitude, values.timeZone, firstDate);
+  ChartDays days;
+  ComputeChartDays(computation, values.lineCount, days);
+  return DaylightChartSvg(days, ChartPlace{values.latitude, values.longitude, values.timeZone});
+}
+
 std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
   const std::vector<DayEvents>& rows = days.rows;
   const int dayCount = static_cast<int>(rows.size());
@@ -332,12 +348,18 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
     if (rows.back().year != rows.front().year) years += "\u2013" + std::to_string(rows.back().year);
   }
   const std::string title = "Daylight and twilight" + (years.empty() ? "" : " " + years);
+  // The longitude as the table takes it, within half a turn of Greenwich.
+  double longitude = place.longitude;
+  if (longitude > 180.0) longitude -= 360.0;
+  if (longitude < -180.0) longitude += 360.0;
   const std::string subtitle = "Latitude " + Angle(place.latitude, 'N', 'S') + ", longitude " +
-                               Angle(place.longitude, 'E', 'W') + ", zone time " + ZoneText(place.timeZone);
+                               Angle(longitude, 'E', 'W') + ", zone time " + ZoneText(place.timeZone);
 
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(G::kWidth) + "\" height=\"" +
-         Number(G::kHeight) + "\" viewBox=\"0 0 " + Number(G::kWidth) + " " + Number(G::kHeight) +
+  const std::string widthText = std::to_string(static_cast<int>(G::kWidth));
+  const std::string heightText = std::to_string(static_cast<int>(G::kHeight));
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + widthText + "\" height=\"" + heightText +
+         "\" viewBox=\"0 0 " + widthText + " " + heightText +
          "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\" fill=\"#000000\">\n";
   svg += "<title>" + title + " \u2013 " + subtitle + "</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(G::kWidth) + "\" height=\"" + Number(G::kHeight) +
@@ -394,7 +416,8 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
     const double x0 = G::DayX(first, dayCount), x1 = G::DayX(next, dayCount);
     const DayEvents& day = rows[static_cast<std::size_t>(first)];
     if (day.day == 1 && first > 0) {
-      WriteLine(svg, x0, G::kPlotTop, x0, plotBottom, "stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"0.6\"");
+      WriteLine(svg, x0, G::kPlotTop, x0, plotBottom,
+                "stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"0.6\"");
     }
     if (day.day == 1) WriteLine(svg, x0, plotBottom, x0, plotBottom + 8.0, "stroke=\"#000000\" stroke-width=\"1\"");
     if (x1 - x0 >= 26.0) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/ReportContext.h"
 #include "reports/RiseSetComputation.h"
 
 namespace deskeph::cli {
@@ -85,5 +86,10 @@ std::int16_t ComputeChartDays(reports::RiseSetComputation& computation, int line
 
 // The SVG document of the chart of days for the place: title, axes, bands, curves and legend.
 std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place);
+
+// The chart of the Sun's table that the initial values ask for (start date, lines, latitude,
+// longitude, zone), with the context's ephemeris at the table's accuracy. A run that ends early
+// at the edge of the ephemeris draws the days it has.
+std::string DaylightChartOfInitialValues(reports::ReportContext& context);
 
 }  // namespace deskeph::cli

@@ -32,7 +32,11 @@ struct CliResult {
   std::string errors;
 };
 
-CliResult RunCli(std::vector<std::string> args) {
+// Runs the command line in this process. The text format follows the locale's character set, and
+// the menu screens these tests compare it with are UTF-8: the locale is set to match unless the
+// test names one.
+CliResult RunCli(std::vector<std::string> args, const char* locale = "C.UTF-8") {
+  setenv("LC_ALL", locale, 1);
   args.insert(args.begin(), "deskeph");
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -314,6 +318,22 @@ TEST(CommandLineReports, DefaultsFileAndOptionsGiveTheSameTable) {
   EXPECT_EQ(broken.status, 0);
   EXPECT_NE(broken.errors.find("deskeph: warning: DE.DFT"), std::string::npos);
   EXPECT_NE(broken.out.find("1991 Jan  1"), std::string::npos);
+}
+
+TEST(CommandLineReports, TextFollowsTheLocaleAndRecordsStayCodePage437) {
+  WorkingDirectory work;
+  const std::vector<std::string> args = {"apparent", "MARS", "--lines", "1"};
+  const CliResult utf8 = RunCli(args, "C.UTF-8");
+  const CliResult ascii = RunCli(args, "C");
+  ASSERT_EQ(utf8.status, 0) << utf8.errors;
+  ASSERT_EQ(ascii.status, 0) << ascii.errors;
+  EXPECT_NE(utf8.out.find("\xc2\xb0  '  \""), std::string::npos) << utf8.out;
+  EXPECT_NE(ascii.out.find("d  '  \""), std::string::npos) << ascii.out;
+  for (const char c : ascii.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << ascii.out;
+  std::vector<std::string> records = args;
+  records.insert(records.end(), {"--format", "records"});
+  EXPECT_EQ(RunCli(records, "C").out, RunCli(records, "C.UTF-8").out);
+  EXPECT_NE(RunCli(records, "C").out.find('\xf8'), std::string::npos);
 }
 
 TEST(CommandLineReports, OptionsBeforeOrAfterTheReport) {

@@ -6,6 +6,12 @@
 #include <string>
 #include <variant>
 
+#include "catalog/CatalogMemory.h"
+#include "catalog/CatalogStarSource.h"
+#include "ephemeris/PlaceComputation.h"
+#include "ephemeris/PrecessionNutation.h"
+#include "ephemeris/StoredEphemeris.h"
+
 namespace deskeph::cli {
 namespace {
 
@@ -64,6 +70,10 @@ const DayEvents kMidnightSunBegins =
 const DayEvents kMidnightSunEnds =
     Sun("** **", 12.0, 23.8, {"** **", "** **", "** **", "// //", "// //", "// //"});
 const DayEvents kAfterMidnightSun = Sun(0.3, 12.0, 23.6, {"// //", "// //", "// //", "// //", "// //", "// //"});
+// At the pole on the day the Sun goes down: up since the day before, below the horizon by the set
+// estimate, so that the table prints the rise (0h) as the set, and no evening twilight.
+const DayEvents kSunsetAtThePole =
+    Sun("** **", 11.9, 0.0, {"** **", "** **", "** **", "** **", "** **", "** **"});
 
 struct BandCase {
   const char* what;
@@ -121,6 +131,7 @@ TEST(DaylightChartTest, BandAtAnHour) {
        SkyBand::kDay},
       {"midnight Sun ends, morning", nullptr, &kMidnightSunEnds, &kAfterMidnightSun, 0.1, SkyBand::kDay},
       {"midnight Sun ends, after the set", nullptr, &kMidnightSunEnds, &kAfterMidnightSun, 23.9, SkyBand::kCivil},
+      {"sunset at the pole, noon", nullptr, &kSunsetAtThePole, nullptr, 12.0, SkyBand::kCivil},
   };
   for (const BandCase& c : cases) {
     EXPECT_EQ(BandName(BandAt(c.before, *c.day, c.after, c.hours)), BandName(c.band)) << c.what;
@@ -174,6 +185,46 @@ TEST(DaylightChartTest, DayBandsCoverTheDayInRunsOfOneBand) {
   }
   // A day without a break in its band is one run.
   EXPECT_EQ(DayBands(nullptr, kPolarDay, nullptr).size(), 1u);
+}
+
+TEST(DaylightChartTest, ChartDaysBeginAtTheStartDateEastAndWest) {
+  // East of Greenwich the table's first row is the day after the start; the chart still begins
+  // at the start, and the table's last row serves as the day after the chart.
+  struct Case {
+    const char* what;
+    double longitude;
+    std::int16_t zone;
+    bool dayBefore, dayAfter;
+  };
+  const Case cases[] = {{"west", -90.0, -6, true, false}, {"east", 15.0, 1, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ephemeris::SilentMessageSink messages;
+    ephemeris::Ephemeris ephemeris{messages};
+    ephemeris.accuracyLevel = 2;
+    ephemeris::PrecessionNutation rotations{ephemeris};
+    catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
+    catalog::CatalogStarSource stars{catalog};
+    ephemeris::PlaceComputation places{ephemeris, rotations, stars};
+    reports::RiseSetComputation computation{ephemeris, places};
+    computation.StartRiseSet(ephemeris::kSun, 60.0, c.longitude, c.zone, 2448257.5);  // 1991 Jan 1
+    ChartDays days;
+    ASSERT_EQ(ComputeChartDays(computation, 365, days), 0);
+    ASSERT_EQ(days.rows.size(), 365u);
+    EXPECT_EQ(days.rows.front().monthName, "Jan");
+    EXPECT_EQ(days.rows.front().day, 1);
+    EXPECT_EQ(days.rows.back().monthName, "Dec");
+    EXPECT_EQ(days.rows.back().day, 31);
+    EXPECT_EQ(days.rows.back().year, 1991);
+    EXPECT_EQ(days.hasDayBefore, c.dayBefore);
+    EXPECT_EQ(days.hasDayAfter, c.dayAfter);
+    if (days.hasDayBefore) {
+      EXPECT_EQ(days.dayBefore.day, 31);
+    }
+    if (days.hasDayAfter) {
+      EXPECT_EQ(days.dayAfter.day, 1);
+    }
+  }
 }
 
 }  // namespace
