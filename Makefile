@@ -25,6 +25,7 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	for b in build-bench/bench/bench_*; do $$b; done
 	bench/process_bench.sh build-bench/deskeph
+	bench/cli_bench.sh build-bench/deskeph
 
 clean:
 	rm -rf build build-test build-bench
