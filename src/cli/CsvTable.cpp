@@ -9,6 +9,7 @@
 #include "reports/DailyConfigurationReport.h"
 #include "reports/NavigationReport.h"
 #include "reports/PhysicalEphemeris.h"
+#include "reports/PositionsReport.h"
 #include "reports/RiseSetComputation.h"
 #include "shell/AngleFormatting.h"
 
@@ -237,16 +238,10 @@ void CsvTable::PositionRow(std::span<const shell::LayoutValue> values) {
   } else if (kind_ == ReportKind::kHeliocentric) {
     ephemeris::Vector3 position{}, velocity{};
     own_.ephemeris.EvaluateEphemeris(jd, code_, ephemeris::kSunCentre, position, velocity);
-    // Ecliptic of date: precessed from J2000.0, then turned by the mean obliquity of date.
-    ephemeris::Vector3 ofDate{};
-    own_.precessionNutation.Precess(2451545.0, position, jd, ofDate);
-    const double eps = ephemeris::MeanObliquity((jd - 2451545.0) / 36525.0) / 3600.0 / kRadiansToDegrees;
-    const double x = ofDate[0];
-    const double y = ofDate[1] * std::cos(eps) + ofDate[2] * std::sin(eps);
-    const double z = ofDate[2] * std::cos(eps) - ofDate[1] * std::sin(eps);
-    const double distance = std::sqrt(x * x + y * y + z * z);
-    Add(NormalDegrees(std::atan2(y, x) * kRadiansToDegrees));
-    Add(std::asin(z / distance) * kRadiansToDegrees);
+    double longitude = 0, latitude = 0, distance = 0;
+    reports::EclipticOfDate(own_.precessionNutation, jd, position, longitude, latitude, distance);
+    Add(NormalDegrees(longitude * kRadiansToDegrees));
+    Add(latitude * kRadiansToDegrees);
     Add(distance);
   } else {
     // The rectangular coordinates are in the record as computed.
@@ -333,9 +328,7 @@ void CsvTable::NavigationRow(std::span<const shell::LayoutValue> values) {
   }
   const double ra = kept.ra;
   const double dec = kept.dec;
-  double longitude = own_.initialValues.longitude;
-  if (longitude > 180.0) longitude -= 360.0;
-  if (longitude < -180.0) longitude += 360.0;
+  const double longitude = shell::ReduceLongitude(own_.initialValues.longitude);
   const double gha = reports::GreenwichHourAngle(gst, ra);
   double hc = 0.0, zn = 0.0;
   reports::AltitudeAndAzimuth(gha + longitude, dec, own_.initialValues.latitude, hc, zn);

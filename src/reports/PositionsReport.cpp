@@ -98,11 +98,12 @@ int ChooseKind(ReportContext& context) {
   }
 }
 
-// Heliocentric ecliptic longitude and latitude (radians) and radius vector of date.
-void EclipticOfDate(ReportContext& context, double jd, const ephemeris::Vector3& heliocentric, double& longitude,
-                    double& latitude, double& distance) {
+}  // namespace
+
+void EclipticOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd,
+                    const ephemeris::Vector3& heliocentric, double& longitude, double& latitude, double& distance) {
   ephemeris::Vector3 ofDate{};
-  context.precessionNutation.Precess(2451545.0, heliocentric, jd, ofDate);
+  precessionNutation.Precess(2451545.0, heliocentric, jd, ofDate);
   const double t = (jd - 2451545.0) / 36525.0;
   const double eps = ephemeris::MeanObliquity(t) / 3600.0 * 0.017453292519943295;
   const double x = ofDate[0];
@@ -112,8 +113,6 @@ void EclipticOfDate(ReportContext& context, double jd, const ephemeris::Vector3&
   latitude = std::asin(z / distance);
   longitude = std::atan2(y, x);
 }
-
-}  // namespace
 
 void PositionsReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
@@ -194,7 +193,7 @@ void PositionsReport(ReportContext& context) {
       if (context.ephemeris.EvaluateEphemeris(jd, code, origin, position, velocity) != 0) break;
       if (kind == kHeliocentric) {
         double longitude = 0, latitude = 0, distance = 0;
-        EclipticOfDate(context, jd, position, longitude, latitude, distance);
+        EclipticOfDate(context.precessionNutation, jd, position, longitude, latitude, distance);
         sink.ToReport(layouts.row, {jd, year, date.monthName, day, timeText,
                                     shell::FormatSexagesimal(longitude, 2, 0, 3, 1, 14),
                                     shell::FormatSexagesimal(latitude, 2, 2, 3, 1, 14), distance});
