@@ -137,6 +137,17 @@ void CsvTable::Add(std::string_view text) {
 
 void CsvTable::End() { rows_ += "\r\n"; }
 
+void CsvTable::AddNumbers(std::span<const shell::LayoutValue> values, std::size_t first, std::size_t end) {
+  for (std::size_t i = first; i < end; ++i) {
+    const double* v = i < values.size() ? AsReal(values[i]) : nullptr;
+    if (v != nullptr) {
+      Add(*v);
+    } else {
+      Add(std::string_view());
+    }
+  }
+}
+
 void CsvTable::Start() {
   own_.ephemeris.accuracyLevel = AccuracyLevel(kind_);
   if (!objectName_.empty() && kind_ != ReportKind::kNavigation) {
@@ -245,14 +256,7 @@ void CsvTable::PositionRow(std::span<const shell::LayoutValue> values) {
     Add(distance);
   } else {
     // The rectangular coordinates are in the record as computed.
-    for (std::size_t i = 5; i < 8; ++i) {
-      const double* v = i < values.size() ? AsReal(values[i]) : nullptr;
-      if (v != nullptr) {
-        Add(*v);
-      } else {
-        Add(std::string_view());
-      }
-    }
+    AddNumbers(values, 5, 8);
   }
   End();
 }
@@ -272,14 +276,7 @@ void CsvTable::PhysicalRow(std::span<const shell::LayoutValue> values) {
     }
   } else {
     // The illumination rows carry the computed numbers after the date and time.
-    for (std::size_t i = 5; i < values.size(); ++i) {
-      const double* v = AsReal(values[i]);
-      if (v != nullptr) {
-        Add(*v);
-      } else {
-        Add(std::string_view());
-      }
-    }
+    AddNumbers(values, 5, values.size());
   }
   End();
 }
@@ -337,14 +334,7 @@ void CsvTable::NavigationRow(std::span<const shell::LayoutValue> values) {
   Add(hc);
   Add(zn);
   // The corrections are in the record as computed, when the row has them.
-  for (std::size_t i = 5; i < 9; ++i) {
-    const double* v = i < values.size() ? AsReal(values[i]) : nullptr;
-    if (v != nullptr) {
-      Add(*v);
-    } else {
-      Add(std::string_view());
-    }
-  }
+  AddNumbers(values, 5, 9);
   End();
 }
 

@@ -42,6 +42,9 @@ class CsvTable {
   void Begin(double jd);
   void Add(double value);
   void Add(std::string_view text);
+  // The numbers of values[first..end) as fields; a value that is not a number (or is missing)
+  // is an empty field.
+  void AddNumbers(std::span<const shell::LayoutValue> values, std::size_t first, std::size_t end);
   void End();
 
   void PositionRow(std::span<const shell::LayoutValue> values);
