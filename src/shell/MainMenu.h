@@ -19,6 +19,9 @@ class MainProgram {
   MainProgram(platform::Console& console, ReportSink& sink, InitialValues& values, MenuFunctions functions)
       : console_(console), sink_(sink), values_(values), functions_(std::move(functions)) {}
 
+  // The year of the tables, four digits, shown in the title box.
+  int year = 1991;
+
   // Starts up and runs the key loop until F10; returns the exit status, 0.
   int Run();
 
