@@ -1,12 +1,42 @@
-// deskeph: the desk ephemeris for 1991. Wires the terminal to one session and runs it.
+// deskeph: the desk ephemeris for 1991. Without arguments (or with --defaults alone) it wires the
+// terminal to one session and runs the menu; otherwise the command line runs one report.
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "cli/CommandLineRun.h"
 #include "platform/PosixTerminal.h"
 #include "reports/Session.h"
 
-int main() {
+namespace {
+
+// Writes the bytes and reports whether they all went out.
+bool WriteAll(std::FILE* stream, const std::string& bytes) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) return false;
+  return std::fflush(stream) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string defaultsPath = "DE.DFT";
+  if (argc > 1) {
+    std::string out, errors;
+    const int status = deskeph::cli::RunCommandLine(argc, argv, out, errors, &defaultsPath);
+    if (status != deskeph::cli::kRunInteractive) {
+      const bool written = WriteAll(stdout, out);
+      WriteAll(stderr, errors);
+      if (!written) {
+        std::fputs("deskeph: standard output could not be written\n", stderr);
+        return deskeph::cli::kExitUsage;
+      }
+      return status;
+    }
+  }
+
   auto console = deskeph::platform::MakeStandardConsole();
   deskeph::reports::Session session(*console);
+  session.SetDefaultsPath(defaultsPath);
   // End of input anywhere acts as F10 does.
   console->SetEndOfInputHandler([&session] {
     session.Quit();

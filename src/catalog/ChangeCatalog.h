@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog/CatalogMemory.h"
+#include "platform/DataDirectory.h"
 #include "shell/ReportSink.h"
 
 namespace deskeph::catalog {
@@ -19,7 +20,7 @@ inline constexpr std::int16_t kCatalogReadFailed = 8;
 class CatalogFiles final : public CatalogPager {
  public:
   // Numbered catalogs not found in the current directory are looked for in dataDirectory.
-  CatalogFiles(CatalogMemory& memory, shell::ReportSink& sink, std::string dataDirectory = DESKEPH_DATA_DIR)
+  CatalogFiles(CatalogMemory& memory, shell::ReportSink& sink, std::string dataDirectory = platform::DataDirectory())
       : memory_(memory), sink_(sink), dataDirectory_(std::move(dataDirectory)) {}
   ~CatalogFiles() override { Close(); }
   CatalogFiles(const CatalogFiles&) = delete;

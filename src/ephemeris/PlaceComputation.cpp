@@ -89,6 +89,16 @@ std::int16_t PlaceComputation::ComputePlace(double jd, std::int16_t placeKind,
                                             std::int16_t objectCode, double& ra, double& dec,
                                             double& distance, double& horizontalParallax,
                                             double& semidiameter, double& magnitude) {
+  const std::int16_t status =
+      PlaceOf(jd, placeKind, objectCode, ra, dec, distance, horizontalParallax, semidiameter, magnitude);
+  lastPlace_ = {jd, placeKind, objectCode, status, ra, dec, distance, horizontalParallax, semidiameter, magnitude};
+  return status;
+}
+
+std::int16_t PlaceComputation::PlaceOf(double jd, std::int16_t placeKind, std::int16_t objectCode,
+                                       double& ra, double& dec, double& distance,
+                                       double& horizontalParallax, double& semidiameter,
+                                       double& magnitude) {
   if (objectCode >= 0 && objectCode <= 10) {
     if (placeKind <= kApparent) {
       ApparentBodyPlace(jd, observerBody, objectCode, ra, dec, distance);

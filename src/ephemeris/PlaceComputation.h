@@ -71,6 +71,22 @@ class PlaceComputation {
                             double& dec, double& distance, double& horizontalParallax,
                             double& semidiameter, double& magnitude);
 
+  // The inputs, status and outputs of the last ComputePlace, kept for readers that want the
+  // numbers behind a table's rounded texts (the command line's csv format).
+  struct KeptPlace {
+    double jd = 0.0;
+    std::int16_t placeKind = 0;
+    std::int16_t objectCode = 0;
+    std::int16_t status = -1;  // -1: no place computed yet
+    double ra = 0.0;
+    double dec = 0.0;
+    double distance = 0.0;
+    double horizontalParallax = 0.0;
+    double semidiameter = 0.0;
+    double magnitude = 0.0;
+  };
+  const KeptPlace& lastPlace() const { return lastPlace_; }
+
   // Apparent place of body seen from observer at the TDT date jd: light time, deflection,
   // aberration, precession and nutation. ra hours, dec degrees, distance AU (geometric); all 0
   // when the ephemeris fails.
@@ -103,9 +119,14 @@ class PlaceComputation {
                               const Vector3& earthHeliocentric, const Vector3& earthVelocity,
                               double& ra, double& dec);
 
+  // ComputePlace without keeping its result.
+  std::int16_t PlaceOf(double jd, std::int16_t placeKind, std::int16_t objectCode, double& ra, double& dec,
+                       double& distance, double& horizontalParallax, double& semidiameter, double& magnitude);
+
   Ephemeris& ephemeris_;
   PrecessionNutation& precessionNutation_;
   const StarSource& stars_;
+  KeptPlace lastPlace_;
 };
 
 }  // namespace deskeph::ephemeris

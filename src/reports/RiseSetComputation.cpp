@@ -53,12 +53,14 @@ double HourAngleCosine(double sinAltitude, double dec, double sinLatitude, doubl
 double ArcDays(double cosH, double rate) { return std::acos(cosH) / kTwoPi / rate; }
 
 // Azimuth (degrees, 0..360 from north through east) of a rising (sign +1) or setting (-1)
-// object of declination dec at hour angle cosine cosH, as "(F4.0)".
-std::string AzimuthText(double sign, double cosH, double dec, double sinLatitude, double cosLatitude) {
+// object of declination dec at hour angle cosine cosH, as "(F4.0)"; degrees gets the number.
+std::string AzimuthText(double sign, double cosH, double dec, double sinLatitude, double cosLatitude,
+                        double& degrees) {
   const double sinH = std::sqrt(1.0 - cosH * cosH);
   double azimuth = std::atan2(sign * sinH, std::tan(dec * kRadiansPerDegree) * cosLatitude - cosH * sinLatitude) /
                    kRadiansPerDegree;
   if (azimuth < 0.0) azimuth += 360.0;
+  degrees = azimuth;
   return shell::EditReal(azimuth, 4, 0, false);
 }
 
@@ -94,6 +96,12 @@ char DayMarker(double hours) {
 }
 
 void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude) {
+  double altitudeDegrees = kNoEvent;
+  TransitAltitude(declination, latitude, transitSide, transitAltitude, altitudeDegrees);
+}
+
+void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude,
+                     double& altitudeDegrees) {
   double a = declination - latitude + 90.0;
   transitSide = 's';
   if (a > 90.0) {
@@ -102,7 +110,11 @@ void TransitAltitude(double declination, double latitude, char& transitSide, std
   }
   if (a <= kRefractedBelow) a += Refraction(a);
   transitAltitude = "--  ";
-  if (a > kLowestPrintedAltitude) transitAltitude = shell::EditReal(a, 3, 0, false) + " ";
+  altitudeDegrees = kNoEvent;
+  if (a > kLowestPrintedAltitude) {
+    transitAltitude = shell::EditReal(a, 3, 0, false) + " ";
+    altitudeDegrees = a;
+  }
 }
 
 void RiseSetComputation::StartRiseSet(std::int16_t objectCode, double latitude, double longitude,
@@ -134,8 +146,9 @@ std::int16_t RiseSetComputation::Place(double t, double& ra, double& dec, double
                               semidiameter, magnitude);
 }
 
-std::string RiseSetComputation::ZoneTime(double t, double j0) {
-  return shell::FormatSexagesimal((t - j0) * 24.0, 3, 0, 2, -1, 5) + " ";
+std::string RiseSetComputation::ZoneTime(double t, double j0, double& hours) {
+  hours = (t - j0) * 24.0;
+  return shell::FormatSexagesimal(hours, 3, 0, 2, -1, 5) + " ";
 }
 
 std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
@@ -179,7 +192,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
     const double j1 = j0 + 1.0;
     const double localTransit = (1.0 - f) * s.previousTransit + f * transit;
     day.transitMarker = DayMarker((localTransit - j0) * 24.0);
-    day.transitText = ZoneTime(localTransit, j0);
+    day.transitText = ZoneTime(localTransit, j0, day.transitHours);
     double raTransit = 0.0, decTransit = 0.0;
     if (exactPlaces_) {
       Place(localTransit, raTransit, decTransit, horizontalParallax, semidiameter);
@@ -187,7 +200,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
       decTransit = (1.0 - f) * s.previousDec + f * dec;
     }
 
-    TransitAltitude(decTransit, latitude_, day.transitSide, day.transitAltitude);
+    TransitAltitude(decTransit, latitude_, day.transitSide, day.transitAltitude, day.transitAltitudeDegrees);
 
     // Altitudes of the events and first estimates of their times from the transit declination.
     const double h0 = (horizontalParallax - semidiameter - kHorizonRefraction) / kArcsecondsPerRadian;
@@ -237,7 +250,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
           cosTwilight[i] = c;
           std::string& text = day.twilight[static_cast<std::size_t>(i)];
           if (std::fabs(c) <= 1.0) {
-            text = ZoneTime(localTransit - ArcDays(c, rates[i]), j0);
+            text = ZoneTime(localTransit - ArcDays(c, rates[i]), j0, day.twilightHours[static_cast<std::size_t>(i)]);
           } else if (crossesHorizon) {
             text = kTwilightAllNight;
           } else {
@@ -248,8 +261,8 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
       if (crossesHorizon) {
         riseTime = localTransit - ArcDays(cosH, s.hourAngleRate);
         day.riseMarker = DayMarker((riseTime - j0) * 24.0);
-        day.riseText = ZoneTime(riseTime, j0);
-        day.riseAzimuth = AzimuthText(1.0, cosH, decRise, sinLatitude_, cosLatitude_);
+        day.riseText = ZoneTime(riseTime, j0, day.riseHours);
+        day.riseAzimuth = AzimuthText(1.0, cosH, decRise, sinLatitude_, cosLatitude_, day.riseAzimuthDegrees);
       } else if (cosH < -1.0) {
         if (s.dayNumber <= 2) {
           day.riseText = kStaysUpTime;
@@ -258,8 +271,9 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
           // Up all day after a day that ended with a set: that set stands for the rise.
           riseTime = s.previousSet;
           day.riseMarker = DayMarker((riseTime - j0) * 24.0);
-          day.riseText = ZoneTime(riseTime, j0);
+          day.riseText = ZoneTime(riseTime, j0, day.riseHours);
           day.riseAzimuth = s.previousSetAzimuth;
+          day.riseAzimuthDegrees = s.previousSetAzimuthDegrees;
         }
       } else {
         day.riseText = kNeverRisesTime;
@@ -278,7 +292,8 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
           const double c = cosTwilight[i];
           std::string& text = day.twilight[static_cast<std::size_t>(3 + i)];
           if (std::fabs(c) <= 1.0) {
-            text = ZoneTime(localTransit + ArcDays(c, rates[i]), j0);
+            text = ZoneTime(localTransit + ArcDays(c, rates[i]), j0,
+                            day.twilightHours[static_cast<std::size_t>(3 + i)]);
           } else {
             text = c > 1.0 ? kStaysBelowTwilight : kStaysAboveTwilight;
           }
@@ -297,7 +312,8 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
           if (std::fabs(cosH) > 1.0) {
             text = kStaysUpTime;
           } else if (std::fabs(c) <= 1.0) {
-            text = ZoneTime(localTransit + ArcDays(c, rates[i]), j0);
+            text = ZoneTime(localTransit + ArcDays(c, rates[i]), j0,
+                            day.twilightHours[static_cast<std::size_t>(3 + i)]);
           } else {
             text = c < -1.0 ? kTwilightAllNight : kStaysAboveTwilight;
           }
@@ -306,8 +322,8 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
       if (std::fabs(cosH) <= 1.0) {
         setTime = localTransit + ArcDays(cosH, s.hourAngleRate);
         day.setMarker = DayMarker((setTime - j0) * 24.0);
-        day.setText = ZoneTime(setTime, j0);
-        day.setAzimuth = AzimuthText(-1.0, cosH, decSet, sinLatitude_, cosLatitude_);
+        day.setText = ZoneTime(setTime, j0, day.setHours);
+        day.setAzimuth = AzimuthText(-1.0, cosH, decSet, sinLatitude_, cosLatitude_, day.setAzimuthDegrees);
         up = false;
       } else if (cosH < -1.0) {
         day.setText = kStaysUpTime;
@@ -316,14 +332,16 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
         // Below the horizon again by the set estimate: the rise stands for the set.
         setTime = riseTime;
         day.setMarker = DayMarker((setTime - j0) * 24.0);
-        day.setText = ZoneTime(setTime, j0);
+        day.setText = ZoneTime(setTime, j0, day.setHours);
         day.setAzimuth = day.riseAzimuth;
+        day.setAzimuthDegrees = day.riseAzimuthDegrees;
         up = false;
       }
     }
     s.upAtDayEnd = up;
     s.previousSet = setTime;
     s.previousSetAzimuth = day.setAzimuth;
+    s.previousSetAzimuthDegrees = day.setAzimuthDegrees;
   }
 
   // Closing the day.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ double Refraction(double h);
 // The marker of an event time given in hours from 0h of the tabulated day: "<" two or more days
 // before, "p" the previous day, " " the day itself, "f" the following day, ">" two or more after.
 char DayMarker(double hours);
+
+// What an event without a time or an angle holds in its number.
+inline constexpr double kNoEvent = std::numeric_limits<double>::quiet_NaN();
 
 // Sidereal days per solar day: the rate of the hour angle of a fixed point of the sky.
 inline constexpr double siderealRate = 1.002737909350795;
@@ -43,6 +47,7 @@ struct RiseSetState {
   bool upAtDayEnd = false;        // the previous day ended with the object up (no set found)
   double previousSet = 0.0;       // the date that stood as the previous day's set
   std::string previousSetAzimuth = "    ";  // the previous day's set azimuth text, 4 characters
+  double previousSetAzimuthDegrees = kNoEvent;  // its number
   std::int16_t dayNumber = 0;     // days computed so far
 };
 
@@ -50,6 +55,10 @@ struct RiseSetState {
 // azimuths "ddd." (4), the transit altitude "dd." and a blank (4); or the special texts
 // "-- -- "/"--- " (never rises), "** ** "/"*** " (stays up), and for twilight "## ## ",
 // "-- -- ", "// // ", "** ** ".
+// Each text has its number beside it, taken where the text is made, for readers that draw rather
+// than print: times in zone hours from 0h of the tabulated day (negative on the previous day, 24
+// and more on the following one, as the markers say), angles in degrees; kNoEvent (a quiet NaN)
+// where the text is a special one.
 struct DayEvents {
   double ephemerisTransit = 0.0;  // the TDT Julian date of the Greenwich transit printed
   char riseMarker = ' ';
@@ -65,6 +74,13 @@ struct DayEvents {
   // Morning civil, nautical, astronomical, then evening civil, nautical, astronomical (the Sun
   // only; blanks for other objects).
   std::array<std::string, 6> twilight{"      ", "      ", "      ", "      ", "      ", "      "};
+  double riseHours = kNoEvent;
+  double transitHours = kNoEvent;
+  double setHours = kNoEvent;
+  double riseAzimuthDegrees = kNoEvent;
+  double setAzimuthDegrees = kNoEvent;
+  double transitAltitudeDegrees = kNoEvent;  // refracted as the text is, kNoEvent for "--  "
+  std::array<double, 6> twilightHours{kNoEvent, kNoEvent, kNoEvent, kNoEvent, kNoEvent, kNoEvent};
   std::int16_t year = 0;  // calendar date of ephemerisTransit
   std::string_view monthName;
   std::int16_t day = 0;
@@ -75,6 +91,9 @@ struct DayEvents {
 // altitude, refracted when 30 degrees or less, as "dd." and a blank, or "--  " when it is -2
 // degrees or less.
 void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude);
+// The same, also giving the printed altitude in degrees (kNoEvent where the text is "--  ").
+void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude,
+                     double& altitudeDegrees);
 
 // The day loop of the rise, set and transit table for one object and one observer.
 class RiseSetComputation {
@@ -103,8 +122,8 @@ class RiseSetComputation {
  private:
   // The apparent place at the TDT date t; status of the place computation.
   std::int16_t Place(double t, double& ra, double& dec, double& horizontalParallax, double& semidiameter);
-  // The day's "hh mm " text of the date t, in zone hours from j0.
-  static std::string ZoneTime(double t, double j0);
+  // The day's "hh mm " text of the date t, in zone hours from j0; hours gets those hours.
+  static std::string ZoneTime(double t, double j0, double& hours);
 
   ephemeris::Ephemeris& ephemeris_;
   ephemeris::PlaceComputation& places_;
@@ -118,5 +137,25 @@ class RiseSetComputation {
   bool exactPlaces_ = false;
   RiseSetState state_;
 };
+
+// Days the table computes before its first row: the first finds only a transit, the second
+// sets the state (up at its end, its set) that the first row starts from.
+inline constexpr int kDaysBeforeFirstRow = 2;
+
+// The table's day loop, for every reader of it: after StartRiseSet, days 1 to lineCount + 2 are
+// computed and each is handed to visit(dayNumber, events) as soon as it is known, so that what a
+// reader writes of a day comes before anything the next day's computation may write. Returns 0,
+// or the status of ComputeNextDay that ended the run early.
+template <typename Visit>
+std::int16_t RunRiseSetDays(RiseSetComputation& computation, int lineCount, Visit&& visit) {
+  const int dayCount = lineCount + kDaysBeforeFirstRow;
+  for (int dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
+    DayEvents events;
+    const std::int16_t status = computation.ComputeNextDay(events);
+    if (status != 0) return status;
+    visit(dayNumber, events);
+  }
+  return 0;
+}
 
 }  // namespace deskeph::reports

@@ -126,24 +126,27 @@ void RiseSetReport(ReportContext& context) {
 
   // Two days more than the lines: the first two are computed but not printed. The run is not
   // capped: the stored ephemeris ends every run after about 400 days, so the tables stay small.
-  const int dayCount = context.initialValues.lineCount + 2;
+  const int lineCount = context.initialValues.lineCount;
+  const int dayCount = lineCount + kDaysBeforeFirstRow;
   std::vector<TwilightDay> days;
   days.reserve(static_cast<std::size_t>(dayCount > 0 ? dayCount : 0));
   DayEvents secondDay;
-  for (int dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
-    DayEvents events;
-    if (computation.ComputeNextDay(events) != 0) {
-      sink.EndOfReportPause();
-      return;
-    }
-    if (dayNumber == 2) secondDay = events;
-    if (dayNumber >= 3) {
-      // East of Greenwich the local transit follows the day's ephemeris transit, so the day
-      // before the first row gets its transit printed as well.
-      if (dayNumber == 3 && computation.longitudeFraction() > 0.5) WriteRow(sink, secondDay, true);
-      WriteRow(sink, events, false);
-    }
-    days.push_back(TwilightDay{events.year, events.monthName, events.day, events.twilight});
+  const std::int16_t status =
+      RunRiseSetDays(computation, lineCount, [&](int dayNumber, const DayEvents& events) {
+        if (dayNumber == kDaysBeforeFirstRow) secondDay = events;
+        if (dayNumber > kDaysBeforeFirstRow) {
+          // East of Greenwich the local transit follows the day's ephemeris transit, so the day
+          // before the first row gets its transit printed as well.
+          if (dayNumber == kDaysBeforeFirstRow + 1 && computation.longitudeFraction() > 0.5) {
+            WriteRow(sink, secondDay, true);
+          }
+          WriteRow(sink, events, false);
+        }
+        days.push_back(TwilightDay{events.year, events.monthName, events.day, events.twilight});
+      });
+  if (status != 0) {
+    sink.EndOfReportPause();
+    return;
   }
 
   if (code != ephemeris::kSun) {
@@ -164,7 +167,7 @@ void RiseSetReport(ReportContext& context) {
   sink.ToReport(layouts.twilightUnits);
   // One statement for all days: the layout reverts to its start for each one.
   std::vector<LayoutValue> values;
-  for (std::size_t i = 2; i < days.size(); ++i) {
+  for (std::size_t i = kDaysBeforeFirstRow; i < days.size(); ++i) {
     const TwilightDay& day = days[i];
     values.insert(values.end(), {std::int64_t{day.year}, day.monthName, std::int64_t{day.day}, day.twilight[0],
                                  day.twilight[3], day.twilight[1], day.twilight[4], day.twilight[2], day.twilight[5]});

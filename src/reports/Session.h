@@ -2,6 +2,9 @@
 // ephemeris state, catalog in memory) and the menu functions wired to it.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "catalog/CatalogMemory.h"
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ChangeCatalog.h"
@@ -28,6 +31,8 @@ class Session {
 
   // Runs the main program until F10; returns the exit status.
   int Run() { return program_.Run(); }
+  // The defaults file the menu reads at start-up, in place of DE.DFT.
+  void SetDefaultsPath(std::string path) { program_.defaultsPath = std::move(path); }
   // The end of the program as on F10 (used when the input ends).
   void Quit() { program_.Quit(); }
 

@@ -66,7 +66,7 @@ int MainProgram::Run() {
   sink_.fileOpen = false;
   console_.HideCursor();
   DrawMenu();
-  LoadDefaults(values_, sink_);
+  LoadDefaults(values_, sink_, defaultsPath);
   while (true) {
     const platform::Key key = console_.ReadKey();
     const int scan = key.scanCode;

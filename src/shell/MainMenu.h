@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/Console.h"
 #include "shell/InitialValues.h"
@@ -21,6 +22,9 @@ class MainProgram {
 
   // The year of the tables, four digits, shown in the title box.
   int year = 1991;
+
+  // The defaults file read at start-up (the command line may name another).
+  std::string defaultsPath = "DE.DFT";
 
   // Starts up and runs the key loop until F10; returns the exit status, 0.
   int Run();

@@ -70,6 +70,7 @@ void ReportSink::ToScreen(const RecordLayout& layout, std::span<const LayoutValu
 void ReportSink::ToReport(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values) {
   screen.WriteInto(values, output_);
   WriteToScreen(output_);
+  if (recordObserver != nullptr) recordObserver->ReportRecord(screen, file, values, output_);
   if (!fileOpen) return;
   if (&screen != &file) file.WriteInto(values, output_);
   WriteToFile(output_);

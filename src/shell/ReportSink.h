@@ -12,6 +12,17 @@
 
 namespace deskeph::shell {
 
+// Sees every report record as it is written: the command line takes its output from here.
+class ReportRecordObserver {
+ public:
+  virtual ~ReportRecordObserver() = default;
+  // One report record, after the screen has it and before the output file gets it: its screen
+  // layout, its file layout (the same object when they are one), its values, and the records
+  // the screen layout made of them.
+  virtual void ReportRecord(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values,
+                            const LayoutOutput& screenRecords) = 0;
+};
+
 class ReportSink final : public ephemeris::MessageSink {
  public:
   explicit ReportSink(platform::Console& console) : console_(console) {}
@@ -23,6 +34,8 @@ class ReportSink final : public ephemeris::MessageSink {
 
   // An output file is open: report records go to it as well.
   bool fileOpen = false;
+  // When set, told of every report record; the screen and the file get theirs as before.
+  ReportRecordObserver* recordObserver = nullptr;
 
   // Screen only: prompts, menus, refusals, titles.
   void ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values);

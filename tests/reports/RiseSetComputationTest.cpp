@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -403,6 +404,102 @@ TEST(RiseSetComputationTest, StarOnTheEquatorIsUpForHalfASiderealDayAndRefractio
     EXPECT_EQ(day.riseAzimuth, " 90.");
     EXPECT_EQ(day.setAzimuth, "270.");
     EXPECT_EQ(day.transitAltitude, "50. ");
+  }
+}
+
+// The "hh mm " text that the number of an event time rounds to: hours brought into one day,
+// then rounded to the nearest minute.
+std::string TimeTextOf(double hours) {
+  double seconds = std::fmod(hours * 3600.0, 86400.0);
+  if (seconds < 0.0) seconds += 86400.0;
+  const long minutes = std::lround(seconds / 60.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%2ld %02ld ", minutes / 60, minutes % 60);
+  return text;
+}
+
+// The "ddd." text of an azimuth number.
+std::string AzimuthTextOf(double degrees) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%3.0f.", std::round(degrees));
+  return text;
+}
+
+// A time's number must round to its text, lie on the day its marker names, and be NaN exactly
+// where the text is a special one.
+void ExpectTimeMatches(const std::string& what, const std::string& text, char marker, double hours) {
+  SCOPED_TRACE(what);
+  if (!IsTime(text)) {
+    EXPECT_TRUE(std::isnan(hours)) << text << " " << hours;
+    return;
+  }
+  ASSERT_FALSE(std::isnan(hours)) << text;
+  EXPECT_EQ(TimeTextOf(hours), text) << hours;
+  EXPECT_EQ(DayMarker(hours), marker) << hours;
+}
+
+void ExpectAngleMatches(const std::string& what, const std::string& text, double degrees) {
+  SCOPED_TRACE(what);
+  if (text.find_first_of("-*") != std::string::npos) {
+    EXPECT_TRUE(std::isnan(degrees)) << text << " " << degrees;
+    return;
+  }
+  ASSERT_FALSE(std::isnan(degrees)) << text;
+  EXPECT_EQ(AzimuthTextOf(degrees), text) << degrees;
+}
+
+TEST(RiseSetComputationTest, NumbersRoundToTheTexts) {
+  struct Case {
+    const char* what;
+    double latitude, longitude;
+    std::int16_t zone;
+  };
+  const Case cases[] = {
+      {"40 N", 40.0, -90.0, -6},
+      {"60 N, polar twilights", 60.0, 15.0, 1},
+      {"70 S, polar day and night", -70.0, 0.0, 0},
+      {"80 N", 80.0, -90.0, -6},
+      {"equator", 0.0, 100.0, 7},
+      // Far off the zone meridian the events move onto the neighbouring days.
+      {"60 N, zone -9: events on the previous day", 60.0, 15.0, -9},
+      {"60 N, zone +12: events on the following day", 60.0, 15.0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture fixture;
+    const auto days = fixture.Run(ephemeris::kSun, c.latitude, c.longitude, c.zone, kJan1, 365);
+    int timed = 0;
+    for (const DayEvents& day : days) {
+      SCOPED_TRACE(std::string(day.monthName) + " " + std::to_string(day.day));
+      ExpectTimeMatches("rise", day.riseText, day.riseMarker, day.riseHours);
+      ExpectTimeMatches("transit", day.transitText, day.transitMarker, day.transitHours);
+      ExpectTimeMatches("set", day.setText, day.setMarker, day.setHours);
+      ExpectAngleMatches("rise azimuth", day.riseAzimuth, day.riseAzimuthDegrees);
+      ExpectAngleMatches("set azimuth", day.setAzimuth, day.setAzimuthDegrees);
+      if (day.transitAltitude == "--  ") {
+        EXPECT_TRUE(std::isnan(day.transitAltitudeDegrees));
+      } else {
+        char text[32];
+        // Rounded half away from zero, and a value rounding to 0 from below printed as "-0".
+        std::snprintf(text, sizeof text, "%2.0f. ", std::round(day.transitAltitudeDegrees));
+        EXPECT_EQ(text, day.transitAltitude) << day.transitAltitudeDegrees;
+      }
+      for (std::size_t i = 0; i < 6; ++i) {
+        // Twilight times carry no marker of their own; the number still lies within a day of
+        // the tabulated one.
+        const std::string& text = day.twilight[i];
+        const double hours = day.twilightHours[i];
+        if (IsTime(text)) {
+          ++timed;
+          ExpectTimeMatches("twilight " + std::to_string(i), text, DayMarker(hours), hours);
+          EXPECT_GT(hours, -24.0);
+          EXPECT_LT(hours, 48.0);
+        } else {
+          EXPECT_TRUE(std::isnan(hours)) << i << " " << text;
+        }
+      }
+    }
+    EXPECT_GT(timed, 0);
   }
 }
 

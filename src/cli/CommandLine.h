@@ -1,0 +1,57 @@
+// The command line: the options and the report they ask for, read with getopt_long.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace deskeph::cli {
+
+// The reports the command line can run, each one menu function.
+enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
+                        kNavigation, kDaily };
+
+// Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
+enum class OutputFormat { kText, kRecords, kCsv };
+
+struct CommandLineOptions {
+  bool help = false;
+  bool version = false;
+  std::optional<ReportKind> report;
+  std::string object;  // as the menu would be given it
+  // Values that override the defaults file; a start date is held as a Julian date and an
+  // interval as days, so that the menu's conversion takes them as they are.
+  std::optional<double> startDate;
+  std::optional<double> intervalDays;
+  std::optional<int> lineCount;
+  std::optional<double> latitude;
+  std::optional<double> longitude;
+  std::optional<int> timeZone;
+  std::optional<std::string> catalog;   // a number or a file name, as F9 takes it
+  std::optional<std::string> defaults;  // in place of ./DE.DFT
+  std::optional<std::string> output;    // records also appended to this file, as F2 does
+  OutputFormat format = OutputFormat::kText;
+  bool rotation = false;  // physical: the rotation table instead of illumination
+  bool twilight = false;  // riseset: the twilight table as well
+};
+
+// Reads the arguments (argv[0] is the program). Returns false with a message (without the
+// "deskeph: " prefix) when an option, a value or the report is not understood.
+bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::string& error);
+
+// Arguments that only concern the interactive program: none, or --defaults alone.
+bool IsInteractive(const CommandLineOptions& options);
+
+// Readers of option values, exposed for their tests. DATE: a Julian date, yymmdd.hhmmss as the
+// menu takes it, or ISO 8601 (UT); result a Julian date. STEP: days, or a number with d, h, m or s.
+bool ParseDate(std::string_view text, double& julianDate);
+bool ParseStep(std::string_view text, double& days);
+
+std::string UsageText();
+std::string VersionText();
+
+// The report's name on the command line.
+std::string_view ReportName(ReportKind kind);
+
+}  // namespace deskeph::cli

@@ -1,0 +1,144 @@
+// The command line of the real program as a process: standard output and standard error kept
+// apart, exit statuses, --defaults for the interactive program, the man pages, and an install
+// into a fresh prefix run from another directory.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Process {
+  int status = -1;
+  std::string out;
+  std::string errors;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CommandLineProcess : public ::testing::Test {
+ protected:
+  CommandLineProcess() {
+    char pattern[] = "/tmp/deskeph-cli-process-XXXXXX";
+    directory_ = mkdtemp(pattern);
+  }
+  ~CommandLineProcess() override { std::filesystem::remove_all(directory_); }
+
+  // Runs a shell command line in the test's directory, standard input from /dev/null unless
+  // the line says otherwise.
+  Process Run(const std::string& commandLine) const {
+    const std::string command = "cd '" + directory_.string() + "' && { " + commandLine +
+                                "; } < /dev/null > out.txt 2> err.txt";
+    Process result;
+    const int raw = std::system(command.c_str());
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = ReadAll(directory_ / "out.txt");
+    result.errors = ReadAll(directory_ / "err.txt");
+    return result;
+  }
+
+  std::filesystem::path directory_;
+};
+
+const std::string kProgram = "'" DESKEPH_BINARY "'";
+
+TEST_F(CommandLineProcess, TableOnStandardOutputMessagesOnStandardError) {
+  const Process table = Run(kProgram + " apparent MARS --lines 2");
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(table.errors, "");
+  EXPECT_EQ(table.out.rfind("                          Apparent Places of MARS", 0), 0u) << table.out;
+  EXPECT_NE(table.out.find("2448258.50000  1991 Jan  2"), std::string::npos);
+  // No cursor sequences, menu or pause reach a pipe.
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(table.out.find("Pause"), std::string::npos);
+
+  const Process refused = Run(kProgram + " physical SUN");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.errors, "deskeph: Object must be a planet.\n");
+
+  // Sidereal time needs no ephemeris: past the span its table is whole.
+  const Process past = Run(kProgram + " sidereal --start 2448640.5 --lines 3 --format csv");
+  EXPECT_EQ(past.status, 0);
+  EXPECT_EQ(past.errors, "");
+  EXPECT_NE(past.out.find("\r\n2448642.5,1992-01-21T00:00:00.000,"), std::string::npos) << past.out;
+  const Process edge = Run(kProgram + " physical MARS --start 2448639.5 --lines 3");
+  EXPECT_EQ(edge.status, 3);
+  EXPECT_NE(edge.out.find("2448639.50000"), std::string::npos) << edge.out;
+  EXPECT_EQ(edge.errors, "deskeph: Julian Date after last allowed date.\n");
+
+  const Process help = Run(kProgram + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: deskeph", 0), 0u);
+  const Process unknown = Run(kProgram + " --bogus");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.errors.rfind("deskeph: unknown option '--bogus'", 0), 0u) << unknown.errors;
+}
+
+TEST_F(CommandLineProcess, DefaultsOptionForTheInteractiveProgram) {
+  std::ofstream(directory_ / "far.dft") << "Start date          2448300.50000\nLatitude                 10.00000\n"
+                                           "Longitude               120.00000\nInterval                  1.00000\n"
+                                           "Number of lines          2\nTime zone                8\n";
+  std::ofstream(directory_ / "keys") << "\x1b[15~\n\x1b[21~";
+  const Process menu = Run(kProgram + " --defaults far.dft < keys");
+  EXPECT_EQ(menu.status, 0);
+  EXPECT_NE(menu.out.find("* * Sidereal Times for Longitude E 120 00.0 * *"), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find("2448300.50000"), std::string::npos);
+  // A file named there must exist; the menu does not start without it.
+  const Process missing = Run(kProgram + " --defaults nosuch.dft < keys");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.errors.rfind("deskeph: --defaults 'nosuch.dft': No such file", 0), 0u) << missing.errors;
+  // Without it the built-in values (or ./DE.DFT) stand, as always.
+  const Process plain = Run(kProgram + " < keys");
+  EXPECT_NE(plain.out.find("* * Sidereal Times for Longitude W  90 00.0 * *"), std::string::npos) << plain.out;
+}
+
+TEST_F(CommandLineProcess, ManPagesFormatWithoutWarnings) {
+  if (std::system("command -v groff > /dev/null 2>&1") != 0) GTEST_SKIP() << "groff is not installed";
+  for (const char* page : {"deskeph.1", "deskeph-catalog.1"}) {
+    const Process lint = Run("groff -man -ww -z '" DESKEPH_SOURCE_DIR "/man/" + std::string(page) + "'");
+    EXPECT_EQ(lint.status, 0) << page;
+    EXPECT_EQ(lint.errors, "") << page;
+  }
+}
+
+TEST_F(CommandLineProcess, InstalledProgramFindsItsCatalogsFromAnyDirectory) {
+  const std::filesystem::path build = std::filesystem::path(DESKEPH_BINARY).parent_path();
+  const std::string prefix = (directory_ / "prefix").string();
+  const Process install = Run("cmake --install '" + build.string() + "' --prefix '" + prefix + "'");
+  ASSERT_EQ(install.status, 0) << install.out << install.errors;
+  for (const char* file : {"bin/deskeph", "bin/deskeph-catalog", "share/deskeph/STAR1.CAT", "share/deskeph/RADIO1.CAT",
+                           "share/deskeph/MESSIER.CAT", "share/man/man1/deskeph.1", "share/man/man1/deskeph-catalog.1"}) {
+    EXPECT_TRUE(std::filesystem::exists(directory_ / "prefix" / file)) << file;
+  }
+  // A catalog that only the installed data directory holds: catalog 5 is $USER.CAT.
+  std::filesystem::copy_file(directory_ / "prefix/share/deskeph/MESSIER.CAT", directory_ / "prefix/share/deskeph/$USER.CAT");
+  std::filesystem::create_directories(directory_ / "elsewhere");
+  const Process run = Run("cd elsewhere && env -u DESKEPH_DATA_DIR '" + prefix +
+                          "/bin/deskeph' apparent M31 --catalog 5 --lines 1");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.out.find("Apparent Places of M31"), std::string::npos) << run.out;
+  // The same program moved elsewhere keeps finding them beside itself.
+  std::filesystem::rename(directory_ / "prefix", directory_ / "moved");
+  const Process moved = Run("cd elsewhere && env -u DESKEPH_DATA_DIR ../moved/bin/deskeph apparent M31 --catalog 5 --lines 1");
+  EXPECT_EQ(moved.status, 0) << moved.errors;
+  EXPECT_EQ(moved.out, run.out);
+  // The environment names another data directory.
+  const Process overridden = Run("cd elsewhere && DESKEPH_DATA_DIR=/nonexistent ../moved/bin/deskeph apparent M31 "
+                                 "--catalog 5 --lines 1");
+  EXPECT_EQ(overridden.status, 2);
+  EXPECT_NE(overridden.errors.find("Error opening catalog file"), std::string::npos) << overridden.errors;
+}
+
+}  // namespace
