@@ -28,16 +28,24 @@ std::size_t CoefficientCount() {
   return count;
 }
 
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
+// Eight tables for eight bytes a step ("slicing by 8"): table[k][n] is the CRC of byte n followed
+// by k zero bytes.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+  CrcTables tables{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    tables[0][n] = c;
   }
-  return table;
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t n = 0; n < 256; ++n) {
+      tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFFu];
+    }
+  }
+  return tables;
 }
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 // Little-endian fields at a byte offset (the file is read on any host).
 std::uint64_t ReadUnsigned(std::string_view bytes, std::size_t offset, int size) {
@@ -66,7 +74,16 @@ std::string YearText(int year) { return std::to_string(year); }
 
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) crc = kCrcTable[(crc ^ static_cast<unsigned char>(c)) & 0xFFu] ^ (crc >> 8);
+  std::size_t i = 0;
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])); };
+  for (; i + 8 <= bytes.size(); i += 8) {
+    const std::uint32_t low = crc ^ (byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16 | byte(i + 3) << 24);
+    const std::uint32_t high = byte(i + 4) | byte(i + 5) << 8 | byte(i + 6) << 16 | byte(i + 7) << 24;
+    crc = kCrcTables[7][low & 0xFFu] ^ kCrcTables[6][(low >> 8) & 0xFFu] ^ kCrcTables[5][(low >> 16) & 0xFFu] ^
+          kCrcTables[4][low >> 24] ^ kCrcTables[3][high & 0xFFu] ^ kCrcTables[2][(high >> 8) & 0xFFu] ^
+          kCrcTables[1][(high >> 16) & 0xFFu] ^ kCrcTables[0][high >> 24];
+  }
+  for (; i < bytes.size(); ++i) crc = kCrcTables[0][(crc ^ byte(i)) & 0xFFu] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -128,10 +145,14 @@ std::string ParseYearFile(std::string_view bytes, int year, const std::string& n
     return name + ": not the twelve tables of " + std::to_string(count) + " coefficients";
   }
   std::vector<double> coefficients(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    coefficients[i] = ReadDouble(bytes, kHeaderSize + 8 * i);
-    if (!std::isfinite(coefficients[i])) return name + ": a coefficient is not a finite number";
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(coefficients.data(), bytes.data() + kHeaderSize, 8 * count);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) coefficients[i] = ReadDouble(bytes, kHeaderSize + 8 * i);
   }
+  bool finite = true;
+  for (double c : coefficients) finite = finite && std::isfinite(c);
+  if (!finite) return name + ": a coefficient is not a finite number";
   std::size_t first = 0;
   for (int t = 0; t < kEphemerisTableCount; ++t) {
     const EphemerisTable& shape = kEphemerisTables[t];
