@@ -445,7 +445,8 @@ def read_delta_t(path):
 #  56  uint32   number of tables (12)
 #  60  12 x 4 int16: sub-intervals, coefficients, reduced count, 0 (the table shapes)
 # 156  uint32   number of coefficients that follow (3324)
-# 160  doubles  the coefficients of the tables in table order, each as the program stores it
+# 160  32 bytes the writer, "tools/fit_ephemeris.py", zero bytes after
+# 192  doubles  the coefficients of the tables in table order, each as the program stores it
 #      uint32   CRC-32 (that of zlib) of every byte before it
 FILE_MAGIC = b"DESKEPH\0"
 FILE_VERSION = 1
@@ -459,6 +460,7 @@ def year_file_bytes(span, delta_t, fits):
         header += struct.pack("<4h", subintervals, count, reduced, 0)
     coefficients = np.concatenate([f.reshape(-1) for f in fits]).astype("<f8")
     header += struct.pack("<I", len(coefficients))
+    header += TOOL_NAME.encode("ascii").ljust(32, b"\0")
     body = header + coefficients.tobytes()
     return body + struct.pack("<I", zlib.crc32(body) & 0xFFFFFFFF)
 

@@ -15,7 +15,7 @@ namespace deskeph::ephemeris {
 namespace {
 
 constexpr std::string_view kMagic{"DESKEPH\0", 8};
-constexpr std::size_t kHeaderSize = 160;
+constexpr std::size_t kHeaderSize = 192;
 constexpr std::size_t kShapeOffset = 60;
 
 // Coefficients of all tables, of the shapes that the evaluation is built for (the built-in ones).

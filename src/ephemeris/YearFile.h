@@ -10,7 +10,8 @@
 //  56  uint32   number of tables, 12
 //  60  12 x 4 int16: sub-intervals, coefficients, reduced count, 0
 // 156  uint32   number of coefficients, 3324
-// 160  doubles  the coefficients, table after table, each in the order of EphemerisTable
+// 160  32 bytes the tool that wrote it, "tools/fit_ephemeris.py", zero bytes after
+// 192  doubles  the coefficients, table after table, each in the order of EphemerisTable
 //      uint32   CRC-32 (that of zlib) of every byte before it
 #pragma once
 

@@ -211,7 +211,7 @@ std::string DoubleBytes(double value) {
 // Each kind of wrong file, made from the good 2027 file, gives its own message.
 TEST(YearFile, DamagedFilesAreRefusedWithTheirReason) {
   const std::string good = FileBytes(2027);
-  ASSERT_EQ(good.size(), 26756u);
+  ASSERT_EQ(good.size(), 26788u);
   {
     LoadedYearEphemeris loaded;
     ASSERT_EQ(ParseYearFile(good, 2027, "2027.eph", loaded), "");
@@ -237,11 +237,11 @@ TEST(YearFile, DamagedFilesAreRefusedWithTheirReason) {
     std::string message;
   };
   const Case cases[] = {
-      {"empty", "", 2027, "2027.eph is truncated: 0 bytes of 26756"},
-      {"cut in the magic", good.substr(0, 5), 2027, "2027.eph is truncated: 5 bytes of 26756"},
-      {"cut in the coefficients", good.substr(0, 20000), 2027, "2027.eph is truncated: 20000 bytes of 26756"},
-      {"checksum missing", good.substr(0, good.size() - 4), 2027, "2027.eph is truncated: 26752 bytes of 26756"},
-      {"too long", good + "x", 2027, "2027.eph is too long: 26757 bytes, a year file has 26756"},
+      {"empty", "", 2027, "2027.eph is truncated: 0 bytes of 26788"},
+      {"cut in the magic", good.substr(0, 5), 2027, "2027.eph is truncated: 5 bytes of 26788"},
+      {"cut in the coefficients", good.substr(0, 20000), 2027, "2027.eph is truncated: 20000 bytes of 26788"},
+      {"checksum missing", good.substr(0, good.size() - 4), 2027, "2027.eph is truncated: 26784 bytes of 26788"},
+      {"too long", good + "x", 2027, "2027.eph is too long: 26789 bytes, a year file has 26788"},
       {"flipped coefficient byte", flipped(10000), 2027, "2027.eph is damaged: its checksum does not match its content"},
       {"flipped checksum byte", flipped(good.size() - 1), 2027, "2027.eph is damaged: its checksum does not match its content"},
       {"flipped year byte", flipped(12), 2027, "2027.eph is damaged: its checksum does not match its content"},
@@ -255,7 +255,7 @@ TEST(YearFile, DamagedFilesAreRefusedWithTheirReason) {
        "2027.eph: table 0 is not of 1 x 40 coefficients, 16 reduced"},
       {"TDT - UT negative", rewritten(48, DoubleBytes(-1.0)), 2027,
        "2027.eph: TDT - UT is not a value from 0 to 200 seconds"},
-      {"coefficient not a number", rewritten(160 + 8 * 100, DoubleBytes(std::nan(""))), 2027,
+      {"coefficient not a number", rewritten(192 + 8 * 100, DoubleBytes(std::nan(""))), 2027,
        "2027.eph: a coefficient is not a finite number"},
   };
   for (const Case& c : cases) {
