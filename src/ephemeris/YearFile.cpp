@@ -209,6 +209,12 @@ YearLoadResult ReadYearFile(const std::string& path, int year) {
   }
   close(descriptor);
   bytes.resize(size);
+  if (size == limit && bytes.starts_with(kMagic)) {
+    // Only the first bytes of a long file were read; its length is that of the file.
+    result.error = path + " is too long: " + std::to_string(info.st_size) + " bytes, a year file has " +
+                   std::to_string(limit - 1);
+    return result;
+  }
   auto loaded = std::make_unique<LoadedYearEphemeris>();
   result.error = ParseYearFile(bytes, year, path, *loaded);
   if (result.error.empty()) result.loaded = std::move(loaded);

@@ -286,6 +286,18 @@ TEST(YearFile, MissingFilesAndYearsOutsideTheRange) {
   std::filesystem::remove_all(empty);
 }
 
+// A file much longer than a year file is named with its own length, not the bytes read of it.
+TEST(YearFile, ALongFileIsNamedWithItsLength) {
+  const std::filesystem::path directory = std::filesystem::temp_directory_path() / "deskeph-long-year";
+  std::filesystem::create_directories(directory / "ephemeris");
+  const std::string path = YearFilePath(directory.string(), 2027);
+  std::ofstream(path, std::ios::binary) << FileBytes(2027) << std::string(1000, 'x');
+  const YearLoadResult result = LoadYearEphemeris(2027, directory.string());
+  EXPECT_EQ(result.loaded, nullptr);
+  EXPECT_EQ(result.error, path + " is too long: 27788 bytes, a year file has 26788");
+  std::filesystem::remove_all(directory);
+}
+
 TEST(YearFile, EveryYearFileLoads) {
   std::uintmax_t total = 0;
   for (int year = kFirstYear; year <= kLastYear; ++year) {
