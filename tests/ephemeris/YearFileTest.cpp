@@ -3,6 +3,8 @@
 // kind of damaged or wrong file.
 #include "ephemeris/YearFile.h"
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +22,12 @@ namespace deskeph::ephemeris {
 namespace {
 
 const std::string kDataDirectory = std::string(DESKEPH_SOURCE_DIR) + "/data";
+
+// A fresh directory of its own for a test, so that runs side by side do not meet.
+std::filesystem::path FreshDirectory() {
+  char pattern[] = "/tmp/deskeph-year-file-XXXXXX";
+  return std::filesystem::path(mkdtemp(pattern));
+}
 
 class RecordingSink final : public MessageSink {
  public:
@@ -265,7 +273,7 @@ TEST(YearFile, DamagedFilesAreRefusedWithTheirReason) {
 }
 
 TEST(YearFile, MissingFilesAndYearsOutsideTheRange) {
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "deskeph-no-years";
+  const std::filesystem::path empty = FreshDirectory();
   std::filesystem::create_directories(empty / "ephemeris" / "2030.eph");  // a directory, not a file
   struct Case {
     int year;
@@ -288,7 +296,7 @@ TEST(YearFile, MissingFilesAndYearsOutsideTheRange) {
 
 // A file much longer than a year file is named with its own length, not the bytes read of it.
 TEST(YearFile, ALongFileIsNamedWithItsLength) {
-  const std::filesystem::path directory = std::filesystem::temp_directory_path() / "deskeph-long-year";
+  const std::filesystem::path directory = FreshDirectory();
   std::filesystem::create_directories(directory / "ephemeris");
   const std::string path = YearFilePath(directory.string(), 2027);
   std::ofstream(path, std::ios::binary) << FileBytes(2027) << std::string(1000, 'x');
