@@ -26,6 +26,7 @@ bench:
 	for b in build-bench/bench/bench_*; do $$b; done
 	bench/process_bench.sh build-bench/deskeph
 	bench/cli_bench.sh build-bench/deskeph
+	bench/year_bench.sh build-bench/deskeph
 
 clean:
 	rm -rf build build-test build-bench

@@ -1,7 +1,9 @@
-// deskeph: the desk ephemeris for 1991. Without arguments (or with --defaults alone) it wires the
-// terminal to one session and runs the menu; otherwise the command line runs one report.
+// deskeph: the desk ephemeris for 1991, or with --year for any year from 1960 to 2049. Without
+// arguments (or with --defaults and --year alone) it wires the terminal to one session and runs
+// the menu; otherwise the command line runs one report.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "cli/CommandLineRun.h"
@@ -20,9 +22,10 @@ bool WriteAll(std::FILE* stream, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   std::string defaultsPath = "DE.DFT";
+  std::unique_ptr<const deskeph::ephemeris::LoadedYearEphemeris> loadedYear;
   if (argc > 1) {
     std::string out, errors;
-    const int status = deskeph::cli::RunCommandLine(argc, argv, out, errors, &defaultsPath);
+    const int status = deskeph::cli::RunCommandLine(argc, argv, out, errors, &defaultsPath, &loadedYear);
     if (status != deskeph::cli::kRunInteractive) {
       const bool written = WriteAll(stdout, out);
       WriteAll(stderr, errors);
@@ -35,7 +38,7 @@ int main(int argc, char** argv) {
   }
 
   auto console = deskeph::platform::MakeStandardConsole();
-  deskeph::reports::Session session(*console);
+  deskeph::reports::Session session(*console, loadedYear ? loadedYear->Value() : deskeph::ephemeris::kBuiltInEphemeris);
   session.SetDefaultsPath(defaultsPath);
   // End of input anywhere acts as F10 does.
   console->SetEndOfInputHandler([&session] {

@@ -47,9 +47,6 @@ constexpr std::array<FormatRow, 4> kFormats = {{
     {"svg", OutputFormat::kSvg},
 }};
 
-// The only year whose tables this program holds.
-constexpr int kYear = 1991;
-
 bool TakesObject(ReportKind kind) { return kind != ReportKind::kSidereal && kind != ReportKind::kDaily; }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -259,10 +256,12 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       }
       return true;
     case kYearOption:
-      if (!ParseInteger(value, whole) || whole != kYear) {
-        error = "--year " + quoted + ": this program holds the ephemeris of " + std::to_string(kYear) + " only";
+      if (!ParseInteger(value, whole) || whole < ephemeris::kFirstYear || whole > ephemeris::kLastYear) {
+        error = "--year " + quoted + ": the years are " + std::to_string(ephemeris::kFirstYear) + " to " +
+                std::to_string(ephemeris::kLastYear);
         return false;
       }
+      options.year = static_cast<int>(whole);
       return true;
     default:
       return false;
@@ -340,7 +339,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
       error = "option '" + std::string(argv[optind - 1]) + "' needs a value";
       return false;
     }
-    if (id != kDefaults) onlyDefaults = false;
+    // --defaults and --year also concern the interactive program.
+    if (id != kDefaults && id != kYearOption) onlyDefaults = false;
     switch (id) {
       case kHelp: options.help = true; break;
       case kVersion: options.version = true; break;
@@ -434,7 +434,8 @@ Options (each overrides the defaults file):
                       receives: code page 437, carriage control, CR LF), csv, svg
                       (riseset SUN --twilight: the daylight and twilight chart)
   --output FILE       also append the records to FILE, as F2 does
-  --year YYYY         the year of the ephemeris (1991)
+  --year YYYY         the year of the ephemeris, 1960 to 2049 (default 1991, built in;
+                      also for the interactive program)
   --rotation          physical: the rotation table
   --twilight          riseset SUN: the twilight table as well
   -h, --help          this text
@@ -450,18 +451,22 @@ Examples:
 )";
 }
 
-std::string VersionText() {
-  const ephemeris::EphemerisSpan& span = ephemeris::kEphemerisSpan;
+std::string VersionText(const ephemeris::YearEphemeris& year, const std::string& source) {
+  const ephemeris::EphemerisSpan& span = year.span;
   const shell::CalendarDate first = shell::JulianToCalendar(span.firstDate);
   const shell::CalendarDate last = shell::JulianToCalendar(span.lastDate);
   char text[256];
   std::snprintf(text, sizeof text,
-                "deskeph %s\nEphemeris span: %d %.*s %d to %d %.*s %d (JD %.1f to %.1f, TDB)\n"
-                "Source: JPL DE200, as Chebyshev series compiled into the program\n",
+                "deskeph %s\nEphemeris span: %d %.*s %d to %d %.*s %d (JD %.1f to %.1f, TDB)\n",
                 DESKEPH_VERSION, first.year, static_cast<int>(first.monthName.size()), first.monthName.data(), first.day,
                 last.year, static_cast<int>(last.monthName.size()), last.monthName.data(), last.day, span.firstDate,
                 span.lastDate);
-  return text;
+  char yearText[96];
+  std::snprintf(yearText, sizeof yearText, "Tables of the year %d, TDT - UT %.2f s\n", year.year, year.deltaT);
+  return text +
+         (source.empty() ? std::string("Source: JPL DE200, as Chebyshev series compiled into the program\n")
+                         : "Source: JPL DE200, as Chebyshev series read from " + source + "\n") +
+         yearText;
 }
 
 }  // namespace deskeph::cli

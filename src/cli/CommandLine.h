@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ephemeris/YearEphemeris.h"
+
 namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
@@ -34,6 +36,7 @@ struct CommandLineOptions {
   OutputFormat format = OutputFormat::kText;
   bool rotation = false;  // physical: the rotation table instead of illumination
   bool twilight = false;  // riseset: the twilight table as well
+  std::optional<int> year;  // the tables of this year (1960 to 2049) in place of the built-in ones
 };
 
 // Reads the arguments (argv[0] is the program). Returns false with a message (without the
@@ -49,7 +52,9 @@ bool ParseDate(std::string_view text, double& julianDate);
 bool ParseStep(std::string_view text, double& days);
 
 std::string UsageText();
-std::string VersionText();
+// The version, and the year, span and source of the tables (the built-in ones unless given).
+std::string VersionText(const ephemeris::YearEphemeris& year = ephemeris::kBuiltInEphemeris,
+                        const std::string& source = "");
 
 // The report's name on the command line.
 std::string_view ReportName(ReportKind kind);

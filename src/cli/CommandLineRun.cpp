@@ -12,6 +12,7 @@
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
 #include "platform/CodePage437.h"
+#include "platform/DataDirectory.h"
 #include "reports/DailyConfigurationReport.h"
 #include "reports/NavigationReport.h"
 #include "reports/PhysicalEphemerisReport.h"
@@ -166,7 +167,8 @@ std::int16_t PositionKey(ReportKind kind) {
 
 }  // namespace
 
-int RunReport(const CommandLineOptions& options, std::string& out, std::string& errors) {
+int RunReport(const CommandLineOptions& options, std::string& out, std::string& errors,
+              const ephemeris::YearEphemeris& year) {
   if (!options.report) {
     Say(errors, "no report named (see deskeph --help)");
     return kExitUsage;
@@ -180,7 +182,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   answers.catalog = options.catalog.value_or("");
   answers.outputFile = options.output.value_or("");
   AnsweringConsole console(answers);
-  reports::Session session(console);
+  reports::Session session(console, year);
   shell::InitialValues& values = session.initialValues;
 
   // The defaults file, read as the menu reads it at start-up.
@@ -227,7 +229,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   std::unique_ptr<CsvTable> csv;
   if (options.format == OutputFormat::kCsv) {
     csvConsole = std::make_unique<AnsweringConsole>(answers);
-    csvSession = std::make_unique<reports::Session>(*csvConsole);
+    csvSession = std::make_unique<reports::Session>(*csvConsole, year);
     csvSession->initialValues = values;
     if (options.catalog && !LoadCatalog(options, *csvConsole, *csvSession, errors)) return kExitUsage;
     csv = std::make_unique<CsvTable>(kind, options.rotation, options.twilight, session.context, *csvSession, options.object);
@@ -304,12 +306,25 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   return kExitDone;
 }
 
-int RunCommandLine(int argc, char** argv, std::string& out, std::string& errors, std::string* defaultsPath) {
+int RunCommandLine(int argc, char** argv, std::string& out, std::string& errors, std::string* defaultsPath,
+                   std::unique_ptr<const ephemeris::LoadedYearEphemeris>* loadedYear) {
   CommandLineOptions options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
     Say(errors, error);
     return kExitUsage;
+  }
+  // The year's tables, read and checked whole before anything is drawn or computed.
+  std::unique_ptr<const ephemeris::LoadedYearEphemeris> loaded;
+  const ephemeris::YearEphemeris* year = &ephemeris::kBuiltInEphemeris;
+  if (!options.help && options.year && *options.year != ephemeris::kBuiltInEphemeris.year) {
+    ephemeris::YearLoadResult result = ephemeris::LoadYearEphemeris(*options.year, platform::DataDirectory());
+    if (!result.loaded) {
+      Say(errors, result.error);
+      return kExitUsage;
+    }
+    loaded = std::move(result.loaded);
+    year = &loaded->Value();
   }
   if (IsInteractive(options)) {
     // A defaults file named on the command line must be there; ./DE.DFT may be missing.
@@ -319,6 +334,7 @@ int RunCommandLine(int argc, char** argv, std::string& out, std::string& errors,
       return kExitUsage;
     }
     if (defaultsPath != nullptr) *defaultsPath = options.defaults.value_or("DE.DFT");
+    if (loadedYear != nullptr) *loadedYear = std::move(loaded);
     return kRunInteractive;
   }
   if (options.help) {
@@ -326,10 +342,10 @@ int RunCommandLine(int argc, char** argv, std::string& out, std::string& errors,
     return kExitDone;
   }
   if (options.version) {
-    out = VersionText();
+    out = loaded ? VersionText(*year, ephemeris::YearFilePath(platform::DataDirectory(), year->year)) : VersionText();
     return kExitDone;
   }
-  return RunReport(options, out, errors);
+  return RunReport(options, out, errors, *year);
 }
 
 }  // namespace deskeph::cli

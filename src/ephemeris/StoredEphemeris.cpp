@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "ephemeris/EphemerisTables.h"
 
 namespace deskeph::ephemeris {
 
@@ -90,17 +89,18 @@ Vector3 EvaluateChebyshev3(const double* x, const double* y, const double* z, st
 
 // Table value at TDB date tdb (inside the span), with n coefficients per series.
 // tauSpan = (tdb - midDate) / halfSpan serves the one-interval tables directly.
-Vector3 EvaluateTable(const EphemerisTable& table, double tdb, double tauSpan, std::int16_t n) {
+Vector3 EvaluateTable(const EphemerisTable& table, const EphemerisSpan& span, double tdb,
+                      double tauSpan, std::int16_t n) {
   const int s = table.subintervalCount;
   const int fullCount = table.coefficientCount;
   int k = 0;
   double tau = tauSpan;
   if (s > 1) {
-    const double h = kEphemerisSpan.halfSpan / s;
-    k = static_cast<int>((tdb - kEphemerisSpan.firstDate) / (2.0 * h));
+    const double h = span.halfSpan / s;
+    k = static_cast<int>((tdb - span.firstDate) / (2.0 * h));
     // lastDate itself falls one past the last sub-interval; it is its end, tau = +1.
     if (k > s - 1) k = s - 1;
-    const double centre = kEphemerisSpan.firstDate + 2.0 * h * k + h;
+    const double centre = span.firstDate + 2.0 * h * k + h;
     tau = (tdb - centre) / h;
   }
   const double* x = table.coefficients + k * fullCount;
@@ -128,61 +128,62 @@ std::int16_t Ephemeris::EvaluateEphemeris(double tdb, std::int16_t body, std::in
                                           Vector3& position, Vector3& velocity) {
   // A NaN date compares false both ways; it is refused with the first message rather than
   // reaching the sub-interval arithmetic.
-  if (!(tdb >= kEphemerisSpan.firstDate)) {
+  const EphemerisSpan& span = span_;
+  if (!(tdb >= span.firstDate)) {
     messages_.ScreenMessage(" Julian Date before first allowed date.");
     return 1;
   }
-  if (kEphemerisSpan.lastDate < tdb) {
+  if (span.lastDate < tdb) {
     messages_.ScreenMessage(" Julian Date after last allowed date.");
     return 2;
   }
 
   velocity = Vector3{0.0, 0.0, 0.0};
-  const double tauSpan = (tdb - kEphemerisSpan.midDate) / kEphemerisSpan.halfSpan;
+  const double tauSpan = (tdb - span.midDate) / span.halfSpan;
   if (body < kSun || body > kMoon) body = kSun;
 
-  const EphemerisTable& sunTable = kEphemerisTables[kSun];
+  const EphemerisTable& sunTable = tables_[kSun];
   if (body == kSun) {
     // The Sun is its own origin exactly, never the difference of two evaluations.
     if (origin == kSunCentre) {
       position = Vector3{0.0, 0.0, 0.0};
     } else {
-      position = EvaluateTable(sunTable, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
+      position = EvaluateTable(sunTable, span, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
     }
     return 0;
   }
 
-  const EphemerisTable& earthTable = kEphemerisTables[kEarth];
+  const EphemerisTable& earthTable = tables_[kEarth];
   const bool cacheServes = std::fabs(tdb - earthCache_.date) < kCacheDateTolerance &&
                            accuracyLevel >= earthCache_.level;
   if (body == kEarth) {
     if (cacheServes) {
       position = earthCache_.position;
     } else {
-      position = EvaluateTable(earthTable, tdb, tauSpan, SeriesLength(earthTable, accuracyLevel));
+      position = EvaluateTable(earthTable, span, tdb, tauSpan, SeriesLength(earthTable, accuracyLevel));
       earthCache_.date = tdb;
       earthCache_.level = accuracyLevel;
       earthCache_.position = position;
     }
     if (origin == kBarycentre) {
-      const EphemerisTable& velocityTable = kEphemerisTables[kEarthVelocityTable];
-      velocity = EvaluateTable(velocityTable, tdb, tauSpan, SeriesLength(velocityTable, accuracyLevel));
+      const EphemerisTable& velocityTable = tables_[kEarthVelocityTable];
+      velocity = EvaluateTable(velocityTable, span, tdb, tauSpan, SeriesLength(velocityTable, accuracyLevel));
     }
   } else if (body == kMoon) {
     // The table is geocentric; the Earth part reuses the cache but does not refill it.
-    const EphemerisTable& moonTable = kEphemerisTables[kMoon];
+    const EphemerisTable& moonTable = tables_[kMoon];
     const Vector3 earth = cacheServes ? earthCache_.position
-                                      : EvaluateTable(earthTable, tdb, tauSpan,
+                                      : EvaluateTable(earthTable, span, tdb, tauSpan,
                                                       SeriesLength(earthTable, accuracyLevel));
-    const Vector3 moon = EvaluateTable(moonTable, tdb, tauSpan, SeriesLength(moonTable, accuracyLevel));
+    const Vector3 moon = EvaluateTable(moonTable, span, tdb, tauSpan, SeriesLength(moonTable, accuracyLevel));
     for (int i = 0; i < 3; ++i) position[i] = moon[i] + earth[i];
   } else {
-    const EphemerisTable& table = kEphemerisTables[body];
-    position = EvaluateTable(table, tdb, tauSpan, SeriesLength(table, accuracyLevel));
+    const EphemerisTable& table = tables_[body];
+    position = EvaluateTable(table, span, tdb, tauSpan, SeriesLength(table, accuracyLevel));
   }
 
   if (origin != kBarycentre) {
-    const Vector3 sun = EvaluateTable(sunTable, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
+    const Vector3 sun = EvaluateTable(sunTable, span, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
     for (int i = 0; i < 3; ++i) position[i] -= sun[i];
   }
   return 0;

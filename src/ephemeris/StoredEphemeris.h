@@ -1,11 +1,12 @@
 // The stored ephemeris: Chebyshev series of the Sun, the Moon, the planets and the Earth's
-// velocity over 1990 Dec 15 to 1992 Jan 19 (TDB), and their evaluation.
+// velocity over the 400 days of one year's span (TDB), and their evaluation.
 #pragma once
 
 #include <cstdint>
 
 #include "ephemeris/MessageSink.h"
 #include "ephemeris/Vector3.h"
+#include "ephemeris/YearEphemeris.h"
 
 namespace deskeph::ephemeris {
 
@@ -19,22 +20,19 @@ enum BodyId : std::int16_t {
 // EphemerisOrigin: 0 solar-system barycentre, 1 centre of the Sun.
 enum EphemerisOrigin : std::int16_t { kBarycentre = 0, kSunCentre = 1 };
 
-struct EphemerisSpan {
-  double lastDate = 2448640.5;
-  double firstDate = 2448240.5;
-  double midDate = 2448440.5;
-  double halfSpan = 200.0;
-};
-inline constexpr EphemerisSpan kEphemerisSpan{};
-
 // Series value a(0)/2 + sum a(j) T_j(tau), by the Clenshaw recurrence; n >= 4.
 double EvaluateChebyshev(const double* coefficients, std::int16_t n, double tau);
 
-// The shared ephemeris state: the accuracy switch that every report sets on entry, and the cache
-// of the last Earth position. One instance for the whole run.
+// The shared ephemeris state: the year's tables that it evaluates, the accuracy switch that every
+// report sets on entry, and the cache of the last Earth position. One instance for the whole run;
+// the year value must outlive it.
 class Ephemeris {
  public:
-  explicit Ephemeris(MessageSink& messages) : messages_(messages) {}
+  explicit Ephemeris(MessageSink& messages, const YearEphemeris& year = kBuiltInEphemeris)
+      : messages_(messages), year_(year), span_(year.span), tables_(year.tables) {}
+
+  // The tables evaluated: their year, span and TDT - UT.
+  const YearEphemeris& Year() const { return year_; }
 
   // 1 full accuracy, 2 reduced (any value below 2 is full). Set by every report on entry.
   std::int16_t accuracyLevel = 0;
@@ -54,6 +52,10 @@ class Ephemeris {
   };
 
   MessageSink& messages_;
+  const YearEphemeris& year_;
+  // Copies of the year's span and table pointer, read by every evaluation.
+  EphemerisSpan span_;
+  const EphemerisTable* tables_;
   EarthCache earthCache_;
 };
 

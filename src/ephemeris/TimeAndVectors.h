@@ -7,7 +7,7 @@
 
 namespace deskeph::ephemeris {
 
-inline constexpr double deltaT = 57.62;                     // TDT - UT, seconds, whole span
+inline constexpr double deltaT = 57.62;                     // TDT - UT, seconds, 1991 tables
 inline constexpr double speedOfLight = 173.1446333;         // AU per day
 inline constexpr double arcsecondsPerRadian = 206264.8062470964;
 inline constexpr double arcsecondsPerHour = 54000.0;        // of right ascension, 15 x 3600
@@ -19,8 +19,10 @@ inline constexpr double j2000 = 2451545.0;                  // JD of J2000.0, th
 // TDB - TDT in seconds at the Julian date jd (either scale; the difference is below 2 ms).
 double TdbMinusTdt(double jd);
 
-// TDT Julian date from a UT Julian date, with the fixed deltaT.
-inline double TdtFromUt(double ut) { return ut + deltaT / secondsPerDay; }
+// TDT Julian date from a UT Julian date, with the fixed deltaT of the 1991 tables, or with the
+// TDT - UT (seconds) of another year's.
+inline double TdtFromUt(double ut, double tdtMinusUt) { return ut + tdtMinusUt / secondsPerDay; }
+inline double TdtFromUt(double ut) { return TdtFromUt(ut, deltaT); }
 
 // A catalog place as rectangular vectors.
 // ra hours, dec degrees, pmRa seconds of time per Julian century, pmDec arcseconds per Julian

@@ -147,7 +147,7 @@ void NavigationReport(ReportContext& context) {
   double gst = 0.0;
   ephemeris::SiderealTime(context.ephemeris, jdUt, 0.0, 1, gst);
   const double ghaAries = 15.0 * gst;
-  const double jdTdt = ephemeris::TdtFromUt(jdUt);
+  const double jdTdt = ephemeris::TdtFromUt(jdUt, context.ephemeris.Year().deltaT);
 
   const int rowCount = allMode ? kNavigationRows : 2;
   bool isSun = false;

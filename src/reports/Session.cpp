@@ -10,16 +10,19 @@
 
 namespace deskeph::reports {
 
-Session::Session(platform::Console& console)
+Session::Session(platform::Console& console, const ephemeris::YearEphemeris& year)
     : sink(console),
-      ephemeris(sink),
+      ephemeris(sink, year),
       precessionNutation(ephemeris),
       catalog(catalog::MakeBuiltInCatalogMemory()),
       stars(catalog),
       places(ephemeris, precessionNutation, stars),
       catalogFiles(catalog, sink),
       context{sink, initialValues, dates, ephemeris, precessionNutation, places, catalog, catalogFiles},
-      program_(console, sink, initialValues, MakeMenuFunctions()) {}
+      program_(console, sink, initialValues, MakeMenuFunctions()) {
+  initialValues.startDate = shell::BuiltInStartDate(year.year);
+  program_.year = year.year;
+}
 
 shell::MenuFunctions Session::MakeMenuFunctions() {
   shell::MenuFunctions functions;

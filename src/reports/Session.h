@@ -22,7 +22,10 @@ namespace deskeph::reports {
 
 class Session {
  public:
-  explicit Session(platform::Console& console);
+  // The tables of the year (the built-in 1991 ones, or a year file's, which must outlive the
+  // session) give the title, the built-in start date and every place.
+  explicit Session(platform::Console& console,
+                   const ephemeris::YearEphemeris& year = ephemeris::kBuiltInEphemeris);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

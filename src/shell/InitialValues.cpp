@@ -81,4 +81,10 @@ void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& pa
   values = read;
 }
 
+double BuiltInStartDate(int year) {
+  const double yymmdd = (year % 100) * 10000.0 + 101.0;
+  // Entered values up to 999 are day counts, not dates.
+  return yymmdd > 999.0 ? yymmdd : 2451544.5;
+}
+
 }  // namespace deskeph::shell

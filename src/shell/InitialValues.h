@@ -17,6 +17,10 @@ struct InitialValues {
   std::int16_t timeZone = -6;   // zone time minus UT, hours
 };
 
+// The built-in start date of the tables of a year: January 1 typed as yymmdd (910101 for 1991);
+// for 2000, whose 000101 would not be read as a date, the Julian date 2451544.5.
+double BuiltInStartDate(int year);
+
 // Reads the six values from the defaults file when it exists. A file that cannot be read, ends
 // early or holds a field that is not a number gives two messages and changes nothing.
 void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");

@@ -1,5 +1,6 @@
 #include "shell/MainMenu.h"
 
+#include <string>
 #include <string_view>
 
 #include "shell/RecordLayout.h"
@@ -8,13 +9,14 @@ namespace deskeph::shell {
 
 namespace {
 
-// Code page 437 box drawing: the title box (36 characters a line) with its version line.
+// Code page 437 box drawing: the title box (36 characters a line) with its version line. The
+// year in line 4 is that of the tables.
 constexpr std::string_view kTitleBox[7] = {
     "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb",
     "\xba      Harbor Point Institute      \xba",
     "\xba      Ephemeris Tables Branch     \xba",
     "\xc7\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xb6",
-    "\xba Desk Ephemeris for the year 1991 \xba",
+    "\xba Desk Ephemeris for the year YYYY \xba",
     "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc",
     "            deskeph 1.0             ",
 };
@@ -40,7 +42,11 @@ void MainProgram::DrawMenu() {
   static const RecordLayout titleLine("(T24,A)");
   static const RecordLayout gap("(/,/,/,/,/,/)");
   static const RecordLayout menuLine("(T12,A)");
-  for (std::string_view line : kTitleBox) sink_.ToScreen(titleLine, {line});
+  for (std::string_view line : kTitleBox) {
+    std::string text(line);
+    if (const auto at = text.find("YYYY"); at != std::string::npos) text.replace(at, 4, std::to_string(year));
+    sink_.ToScreen(titleLine, {std::string_view(text)});
+  }
   sink_.ToScreen(gap);
   for (std::string_view line : kMenuBox) sink_.ToScreen(menuLine, {line});
 }

@@ -20,6 +20,9 @@ class MainProgram {
   MainProgram(platform::Console& console, ReportSink& sink, InitialValues& values, MenuFunctions functions)
       : console_(console), sink_(sink), values_(values), functions_(std::move(functions)) {}
 
+  // The year of the tables, four digits, shown in the title box.
+  int year = 1991;
+
   // The defaults file read at start-up (the command line may name another).
   std::string defaultsPath = "DE.DFT";
 

@@ -551,7 +551,7 @@ TEST(CommandLineErrors, MessagesAndStatus) {
       {{"sidereal", "--lon", "east"}, "deskeph: --lon 'east'"},
       {{"sidereal", "--zone", "5.5"}, "deskeph: --zone '5.5'"},
       {{"sidereal", "--format", "svg"}, "deskeph: --format 'svg': not a format"},
-      {{"sidereal", "--year", "1992"}, "deskeph: --year '1992': this program holds the ephemeris of 1991 only"},
+      {{"sidereal", "--year", "1959"}, "deskeph: --year '1959': the years are 1960 to 2049"},
       {{"sidereal", "--defaults", "missing.dft"}, "deskeph: --defaults 'missing.dft': No such file"},
       {{"sidereal", "--defaults", "bad.dft"}, "deskeph: --defaults 'bad.dft': not a defaults file"},
       {{"sidereal", "--defaults", "/tmp"}, "deskeph: --defaults '/tmp': not a regular file"},

@@ -100,10 +100,11 @@ class ScriptedSession {
 
   // Runs the program on the input; returns the exit status, or -1 when the input ran out
   // (which then quits as F10 does).
-  int Run(const std::string& input) {
+  // With `year`, the session evaluates that year's tables instead of the built-in ones.
+  int Run(const std::string& input, const ephemeris::YearEphemeris& year = ephemeris::kBuiltInEphemeris) {
     input_ = input;
     next_ = 0;
-    session_ = std::make_unique<reports::Session>(*console_);
+    session_ = std::make_unique<reports::Session>(*console_, year);
     try {
       return session_->Run();
     } catch (const InputEnded&) {
