@@ -318,7 +318,7 @@ void CsvTable::NavigationRow(std::span<const shell::LayoutValue> values) {
   }
   // The report computes each row's place just before it writes the row.
   const ephemeris::PlaceComputation::KeptPlace& kept = report_.places.lastPlace();
-  if (kept.status != 0 || kept.jd != ephemeris::TdtFromUt(jd_)) {
+  if (kept.status != 0 || kept.jd != ephemeris::TdtFromUt(jd_, report_.ephemeris.Year().deltaT)) {
     for (int i = 0; i < 8; ++i) Add(std::string_view());
     End();
     return;

@@ -19,10 +19,9 @@ inline constexpr double j2000 = 2451545.0;                  // JD of J2000.0, th
 // TDB - TDT in seconds at the Julian date jd (either scale; the difference is below 2 ms).
 double TdbMinusTdt(double jd);
 
-// TDT Julian date from a UT Julian date, with the fixed deltaT of the 1991 tables, or with the
-// TDT - UT (seconds) of another year's.
+// TDT Julian date from a UT Julian date, with the TDT - UT (seconds) of the year's tables
+// (Ephemeris::Year().deltaT; deltaT above for the built-in 1991 tables).
 inline double TdtFromUt(double ut, double tdtMinusUt) { return ut + tdtMinusUt / secondsPerDay; }
-inline double TdtFromUt(double ut) { return TdtFromUt(ut, deltaT); }
 
 // A catalog place as rectangular vectors.
 // ra hours, dec degrees, pmRa seconds of time per Julian century, pmDec arcseconds per Julian

@@ -86,6 +86,23 @@ TEST_F(YearCommandLine, ReportVersionAndMenuOfAnotherYear) {
   EXPECT_EQ(edge.errors, "deskeph: Julian Date after last allowed date.\n");
 }
 
+// The csv numbers are taken from the report's own places, which are computed with the year's
+// TDT - UT: every object row of the navigation table has them.
+TEST_F(YearCommandLine, NavigationCsvOfAnotherYearHasItsNumbers) {
+  const Process csv = Run(kProgram + " --year 2027 navigation MARS --start 2027-06-01T20:00 --lat 50 --lon -5 --format csv");
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  for (const char* object : {"\r\n2461558.3333333335,2027-06-01T20:00:00.000,MARS,",
+                             "\r\n2461558.3333333335,2027-06-01T20:00:00.000,SUN,"}) {
+    const std::size_t row = csv.out.find(object);
+    ASSERT_NE(row, std::string::npos) << object << "\n" << csv.out;
+    const std::size_t fields = row + std::string(object).size();
+    // GHA, Dec, Hc and Zn: four numbers, not empty fields.
+    EXPECT_NE(csv.out.substr(fields, 1), ",") << csv.out;
+    const std::string rest = csv.out.substr(fields, csv.out.find("\r\n", fields) - fields);
+    EXPECT_EQ(rest.find(",,,"), std::string::npos) << rest;
+  }
+}
+
 TEST_F(YearCommandLine, RefusedBeforeAnythingIsDrawn) {
   const std::string good = ReadAll(kYearFile);
   ASSERT_EQ(good.size(), 26788u);
