@@ -21,6 +21,7 @@ bool WriteAll(std::FILE* stream, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  deskeph::platform::PrepareStandardProcess();
   std::string defaultsPath = "DE.DFT";
   std::unique_ptr<const deskeph::ephemeris::LoadedYearEphemeris> loadedYear;
   if (argc > 1) {

@@ -161,7 +161,7 @@ void InstallSignalHandlers() {
   action.sa_mask = gHandledSignals;
   const auto install = [&action](int signalNumber, bool always) {
     // A signal set to be ignored (nohup's SIGHUP) or caught already (a sanitizer's SIGSEGV)
-    // stays as it is; SIGINT, SIGTERM and SIGHUP are always taken.
+    // stays as it is; SIGINT and SIGTERM are always taken.
     struct sigaction now {};
     if (!always && (sigaction(signalNumber, nullptr, &now) != 0 || now.sa_handler != SIG_DFL ||
                     (now.sa_flags & SA_SIGINFO) != 0)) {
@@ -169,7 +169,7 @@ void InstallSignalHandlers() {
     }
     sigaction(signalNumber, &action, nullptr);
   };
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) install(signalNumber, true);
+  for (const int signalNumber : {SIGINT, SIGTERM}) install(signalNumber, true);
   for (const int signalNumber : ending) install(signalNumber, false);
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) install(signalNumber, false);
 
@@ -273,15 +273,23 @@ void RestoreTerminal() {
   }
 }
 
-std::unique_ptr<TextConsole> MakeStandardConsole() {
+void PrepareStandardProcess() {
   // A program started with standard input, output or error closed would hand that number to the
-  // next file it opens, and the screen would then be written into the output file. /dev/null
-  // takes the place of a closed one.
+  // next file it opens, and the screen (or a table) would then be written into the output file.
+  // /dev/null takes the place of a closed one.
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
     const int placeholder = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     if (placeholder >= 0 && placeholder != fd) close(placeholder);  // fd was taken meanwhile
   }
+  // A closed output pipe must not kill the program before it has closed its output file, nor
+  // a write past the file-size limit: both then fail as any write does and are reported.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+std::unique_ptr<TextConsole> MakeStandardConsole() {
+  PrepareStandardProcess();
   const bool inputTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputTerminal = isatty(STDOUT_FILENO) == 1;
   TerminalModes* modes = nullptr;
@@ -292,10 +300,6 @@ std::unique_ptr<TextConsole> MakeStandardConsole() {
   }
   gSaved.cursorControl = outputTerminal && TermTakesCursorSequences();
   if (outputTerminal) gSaved.nonBlockingOutput = OpenNonBlockingOutput();
-  // A closed output pipe must not kill the program before it has closed its output file, nor
-  // a write past the file-size limit: both then fail as any write does and are reported.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
   InstallSignalHandlers();
   std::atexit(RestoreTerminal);
   return std::make_unique<TextConsole>([](int timeoutMs) { return gInput.Read(timeoutMs); },

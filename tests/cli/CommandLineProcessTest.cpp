@@ -85,6 +85,20 @@ TEST_F(CommandLineProcess, TableOnStandardOutputMessagesOnStandardError) {
   EXPECT_EQ(unknown.errors.rfind("deskeph: unknown option '--bogus'", 0), 0u) << unknown.errors;
 }
 
+// Past a file-size limit the output file keeps whole records and the run says so; the program
+// is not killed by SIGXFSZ.
+TEST_F(CommandLineProcess, OutputFilePastTheSizeLimitKeepsWholeRecords) {
+  const Process limited = Run("ulimit -f 2; " + kProgram + " apparent MARS --lines 300 --output f.txt");
+  EXPECT_EQ(limited.status, 2) << limited.errors;
+  EXPECT_NE(limited.errors.find("could not be written: File too large"), std::string::npos) << limited.errors;
+  const std::string file = ReadAll(directory_ / "f.txt");
+  ASSERT_GT(file.size(), 2u);
+  EXPECT_LE(file.size(), 2048u);
+  EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
+  // Every record in it is a whole record of the table.
+  EXPECT_EQ(Run(kProgram + " apparent MARS --lines 300 --format records").out.rfind(file, 0), 0u);
+}
+
 TEST_F(CommandLineProcess, DefaultsOptionForTheInteractiveProgram) {
   std::ofstream(directory_ / "far.dft") << "Start date          2448300.50000\nLatitude                 10.00000\n"
                                            "Longitude               120.00000\nInterval                  1.00000\n"
