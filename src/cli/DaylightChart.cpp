@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "shell/AngleFormatting.h"
+
 namespace deskeph::cli {
 
 namespace {
@@ -349,9 +351,7 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
   }
   const std::string title = "Daylight and twilight" + (years.empty() ? "" : " " + years);
   // The longitude as the table takes it, within half a turn of Greenwich.
-  double longitude = place.longitude;
-  if (longitude > 180.0) longitude -= 360.0;
-  if (longitude < -180.0) longitude += 360.0;
+  const double longitude = shell::ReduceLongitude(place.longitude);
   const std::string subtitle = "Latitude " + Angle(place.latitude, 'N', 'S') + ", longitude " +
                                Angle(longitude, 'E', 'W') + ", zone time " + ZoneText(place.timeZone);
 

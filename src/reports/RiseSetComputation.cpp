@@ -121,8 +121,7 @@ void TransitAltitude(double declination, double latitude, char& transitSide, std
 
 void RiseSetComputation::StartRiseSet(std::int16_t objectCode, double latitude, double longitude,
                                       std::int16_t timeZone, double firstDate) {
-  if (longitude > 180.0) longitude -= 360.0;
-  if (longitude < -180.0) longitude += 360.0;
+  longitude = shell::ReduceLongitude(longitude);
   longitudeFraction_ = -longitude / 360.0;
   if (longitudeFraction_ < 0.0) longitudeFraction_ += 1.0;
   objectCode_ = objectCode;

@@ -102,7 +102,7 @@ class RiseSetComputation {
       : ephemeris_(ephemeris), places_(places) {}
 
   // Prepares a run: objectCode as from the object lookup, latitude degrees north, longitude
-  // degrees east (any value within one turn of -180..180), timeZone zone time minus UT in hours,
+  // degrees east (any number of turns; reduced into -180..180), timeZone zone time minus UT in hours,
   // firstDate the TDT Julian date of the first tabulated day. Resets the state.
   void StartRiseSet(std::int16_t objectCode, double latitude, double longitude, std::int16_t timeZone,
                     double firstDate);

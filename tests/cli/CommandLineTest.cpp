@@ -336,6 +336,22 @@ TEST(CommandLineReports, TextFollowsTheLocaleAndRecordsStayCodePage437) {
   EXPECT_NE(RunCli(records, "C").out.find('\xf8'), std::string::npos);
 }
 
+// A defaults file may hold a longitude of many turns: the table and the chart both take its
+// value reduced into -180..180, the same as the heading shows.
+TEST(CommandLineReports, LongitudeOfManyTurnsIsReducedForTableAndChart) {
+  WorkingDirectory work;
+  work.Write("turns.dft", DefaultsFileText({.start = 910601.0, .latitude = 60, .longitude = 900 + 15, .interval = 1,
+                                             .lines = 20, .zone = 1}));
+  work.Write("plain.dft", DefaultsFileText({.start = 910601.0, .latitude = 60, .longitude = 180 + 15 - 360,
+                                             .interval = 1, .lines = 20, .zone = 1}));
+  for (const char* format : {"records", "svg"}) {
+    const CliResult turns = RunCli({"riseset", "SUN", "--twilight", "--defaults", "turns.dft", "--format", format});
+    const CliResult plain = RunCli({"riseset", "SUN", "--twilight", "--defaults", "plain.dft", "--format", format});
+    ASSERT_EQ(turns.status, 0) << turns.errors;
+    EXPECT_EQ(turns.out, plain.out) << format;
+  }
+}
+
 TEST(CommandLineReports, OptionsBeforeOrAfterTheReport) {
   WorkingDirectory work;
   const CliResult after = RunCli({"apparent", "MARS", "--lines=2", "--start", "2448300.5"});
