@@ -84,7 +84,8 @@ long JulianDayNumber(long year, long month, long day) {
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-// YYYY-MM-DD, optionally followed by Thh:mm or Thh:mm:ss[.fff] and an optional Z; UT.
+// YYYY-MM-DD, optionally followed by Thh:mm or Thh:mm:ss[.fff], in the report's time scale. A
+// zone designator (Z, +01:00) is refused: the date is not converted from UT.
 bool ParseIsoDate(std::string_view text, double& julianDate) {
   int year = 0, month = 0, day = 0;
   if (!Digits(text, 0, 4, year) || text.size() < 10 || text[4] != '-' || !Digits(text, 5, 2, month) ||
@@ -95,7 +96,6 @@ bool ParseIsoDate(std::string_view text, double& julianDate) {
   if (month < 1 || month > 12 || day < 1) return false;
   if (day > kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0)) return false;
   std::string_view rest = text.substr(10);
-  if (!rest.empty() && rest.back() == 'Z') rest.remove_suffix(1);
   double seconds = 0.0;
   if (!rest.empty()) {
     int hour = 0, minute = 0;
@@ -166,17 +166,24 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// Whether a long option as given (up to any '=') begins the names of two or more options: getopt
-// takes an unambiguous abbreviation such as --lin, and refuses --l.
-bool AmbiguousOption(std::string_view given) {
-  if (given.size() < 3 || given.substr(0, 2) != "--") return false;
+// The long options whose names begin with a long option as given (up to any '='): getopt takes an
+// unambiguous abbreviation such as --lin, and refuses --l. Null when there is none or the text
+// is not a long option; the first match otherwise, with the count of matches.
+const option* MatchLongOption(std::string_view given, int& matches) {
+  matches = 0;
+  if (given.size() < 3 || given.substr(0, 2) != "--") return nullptr;
   given.remove_prefix(2);
   given = given.substr(0, given.find('='));
-  int matches = 0;
+  const option* first = nullptr;
   for (const option& o : kLongOptions) {
-    if (o.name != nullptr && std::string_view(o.name).substr(0, given.size()) == given) ++matches;
+    if (o.name == nullptr || std::string_view(o.name).substr(0, given.size()) != given) continue;
+    if (std::string_view(o.name) == given) {  // an exact name is never ambiguous
+      matches = 1;
+      return &o;
+    }
+    if (matches++ == 0) first = &o;
   }
-  return matches > 1;
+  return first;
 }
 
 // One option's value into the options; false with a message when it is not acceptable.
@@ -330,9 +337,21 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   int id = 0;
   while ((id = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1) {
     if (id == '?') {
-      const std::string given = optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-      error = AmbiguousOption(given) ? "ambiguous option '" + given + "' (see deskeph --help)"
-                                     : "unknown option '" + given + "' (see deskeph --help)";
+      // getopt names a failed short option in optopt; a failed long option is the argument itself.
+      const std::string argument = argv[optind - 1];
+      const bool isLong = argument.rfind("--", 0) == 0;
+      const std::string given = isLong ? argument.substr(0, argument.find('='))
+                                       : optopt > 0 && optopt < 256 ? std::string("-") + static_cast<char>(optopt)
+                                                                   : argument;
+      int matches = 0;
+      const option* match = isLong ? MatchLongOption(argument, matches) : nullptr;
+      if (matches > 1) {
+        error = "ambiguous option '" + given + "' (see deskeph --help)";
+      } else if (match != nullptr && match->has_arg == no_argument && argument.find('=') != std::string::npos) {
+        error = "option '--" + std::string(match->name) + "' takes no value";
+      } else {
+        error = "unknown option '" + given + "' (see deskeph --help)";
+      }
       return false;
     }
     if (id == ':') {

@@ -43,11 +43,12 @@ struct CommandLineOptions {
 // "deskeph: " prefix) when an option, a value or the report is not understood.
 bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::string& error);
 
-// Arguments that only concern the interactive program: none, or --defaults alone.
+// Arguments that only concern the interactive program: none, or --defaults and --year alone.
 bool IsInteractive(const CommandLineOptions& options);
 
 // Readers of option values, exposed for their tests. DATE: a Julian date, yymmdd.hhmmss as the
-// menu takes it, or ISO 8601 (UT); result a Julian date. STEP: days, or a number with d, h, m or s.
+// menu takes it, or ISO 8601 (in the report's time scale); result a Julian date. STEP: days, or
+// a number with d, h, m or s.
 bool ParseDate(std::string_view text, double& julianDate);
 bool ParseStep(std::string_view text, double& days);
 

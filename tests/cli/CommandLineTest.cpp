@@ -113,7 +113,7 @@ TEST(CommandLineValues, DatesInTheirThreeForms) {
       {"1991-03-21", 2448336.5},
       {"1991-03-21T18:00", 2448337.25},
       {"1991-03-21T18:00:30", 2448337.25 + 30.0 / 86400.0},
-      {"1991-03-21T18:00:30.5Z", 2448337.25 + 30.5 / 86400.0},
+      {"1991-03-21T18:00:30.5", 2448337.25 + 30.5 / 86400.0},
       {"1992-02-29", 2448681.5},
       {"2000-01-01T12:00", 2451545.0},
   };
@@ -124,7 +124,9 @@ TEST(CommandLineValues, DatesInTheirThreeForms) {
   }
   for (const char* bad : {"", "x", "12", "-2448300.5", "1991-02-29", "1991-13-01", "1991-3-21", "1991-03-21T24:00",
                           "1991-03-21T18", "1991-03-21T18:60", "1991-03-21T18:00:60", "911301", "910100",
-                          "2448300.5x", "nan", "inf", "1991-03-21 18:00"}) {
+                          "2448300.5x", "nan", "inf", "1991-03-21 18:00",
+                          // A zone designator would say UT, but the date is taken in the report's scale.
+                          "1991-03-21T18:00Z", "1991-03-21Z", "1991-03-21T18:00+01:00"}) {
     double jd = 0.0;
     EXPECT_FALSE(ParseDate(bad, jd)) << bad;
   }
@@ -552,6 +554,11 @@ TEST(CommandLineErrors, MessagesAndStatus) {
       {{"--frobnicate", "sidereal"}, "deskeph: unknown option '--frobnicate'"},
       {{"-x", "sidereal"}, "deskeph: unknown option '-x'"},
       {{"--l", "3", "sidereal"}, "deskeph: ambiguous option '--l'"},
+      {{"--l=3", "sidereal"}, "deskeph: ambiguous option '--l'"},
+      {{"--version=3"}, "deskeph: option '--version' takes no value"},
+      {{"--rot=x", "physical", "MARS"}, "deskeph: option '--rotation' takes no value"},
+      {{"--help=x"}, "deskeph: option '--help' takes no value"},
+      {{"--bogus=1", "sidereal"}, "deskeph: unknown option '--bogus'"},
       {{"sidereal", "--lines"}, "deskeph: option '--lines' needs a value"},
       {{"--lines", "5"}, "deskeph: no report named"},
       {{"apparent"}, "deskeph: the apparent report needs an object name"},
