@@ -209,7 +209,8 @@ YearLoadResult ReadYearFile(const std::string& path, int year) {
   }
   close(descriptor);
   bytes.resize(size);
-  if (size == limit && bytes.starts_with(kMagic)) {
+  // A file of another format version may well be longer: the parse names its version.
+  if (size == limit && bytes.starts_with(kMagic) && ReadUint32(bytes, 8) == kYearFileVersion) {
     // Only the first bytes of a long file were read; its length is that of the file.
     result.error = path + " is too long: " + std::to_string(info.st_size) + " bytes, a year file has " +
                    std::to_string(limit - 1);

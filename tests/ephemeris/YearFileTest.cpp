@@ -303,6 +303,12 @@ TEST(YearFile, ALongFileIsNamedWithItsLength) {
   const YearLoadResult result = LoadYearEphemeris(2027, directory.string());
   EXPECT_EQ(result.loaded, nullptr);
   EXPECT_EQ(result.error, path + " is too long: 27788 bytes, a year file has 26788");
+  // A longer file of another format version is named by its version, not its length.
+  std::string newer = FileBytes(2027) + std::string(1000, 'x');
+  newer[8] = 2;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << newer;
+  EXPECT_EQ(LoadYearEphemeris(2027, directory.string()).error,
+            path + " has format version 2; this program reads version 1");
   std::filesystem::remove_all(directory);
 }
 
