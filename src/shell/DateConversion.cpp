@@ -1,5 +1,7 @@
 #include "shell/DateConversion.h"
 
+#include "ephemeris/DayNumber.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -48,8 +50,7 @@ double DateConverter::ConvertEnteredDate(double entered) {
     const std::int32_t dd = Trunc32(std::fmod(a, 100.0));
     std::int32_t year = 1900 + yy;
     if (year < 1950) year += 100;
-    const std::int32_t n = 367 * year - (7 * (year + (mm + 9) / 12)) / 4 + (275 * mm) / 9 + dd + 1721013;
-    result = n + 0.5;
+    result = ephemeris::DayNumber(year, mm, dd) + 0.5;
   } else {
     result = std::trunc(a);
   }
