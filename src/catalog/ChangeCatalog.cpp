@@ -1,6 +1,5 @@
 #include "catalog/ChangeCatalog.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "catalog/CatalogRecord.h"
 #include "catalog/ObjectLookup.h"
+#include "platform/RegularFile.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
 
@@ -49,12 +49,8 @@ bool CatalogFiles::Open(const std::string& name, bool numbered) {
   struct stat info {};
   if (numbered && stat(path.c_str(), &info) != 0 && !dataDirectory_.empty()) path = dataDirectory_ + "/" + name;
   // O_NONBLOCK: a FIFO must not hang the program; only regular files are catalogs.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = platform::OpenRegularFileForReading(path);
   if (fd < 0) return false;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return false;
-  }
   fileDescriptor_ = fd;
   return true;
 }

@@ -1,15 +1,14 @@
 #include "ephemeris/YearFile.h"
 
-#include "ephemeris/LittleEndian.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "ephemeris/LittleEndian.h"
+#include "platform/RegularFile.h"
 
 namespace deskeph::ephemeris {
 
@@ -174,14 +173,13 @@ std::string ParseYearFile(std::string_view bytes, int year, const std::string& n
 YearLoadResult ReadYearFile(const std::string& path, int year) {
   YearLoadResult result;
   // Not blocking, and only a regular file: a FIFO or a device must not hold the start.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
+  struct stat info {};
+  const int descriptor = platform::OpenRegularFileForReading(path, &info);
+  if (descriptor == platform::kCannotOpen) {
     result.error = "cannot read the tables of " + YearText(year) + ", " + path + ": " + std::strerror(errno);
     return result;
   }
-  struct stat info {};
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
+  if (descriptor == platform::kNotRegularFile) {
     result.error = path + " is not a regular file";
     return result;
   }
