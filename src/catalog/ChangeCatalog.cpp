@@ -11,6 +11,7 @@
 #include "catalog/CatalogRecord.h"
 #include "catalog/ObjectLookup.h"
 #include "platform/RegularFile.h"
+#include "platform/TextConsole.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
 
@@ -90,9 +91,9 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     memory_.catalogNumber = 99;
     name = TrimRight(reply);
   }
-  // Shown in a field of 16 characters, a longer name whole; a typed UTF-8 character takes one.
-  const std::size_t columns = static_cast<std::size_t>(
-      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
+  // Shown in a field of 16 columns, a longer name whole; a typed character takes the columns the
+  // screen shows it in.
+  const std::size_t columns = platform::TypedTextColumns(name, sink_.console().Charset());
   const std::string shownName = name + std::string(columns < 16 ? 16 - columns : 0, ' ');
 
   Close();
