@@ -178,7 +178,8 @@ void ReportSink::EndOfReportPause() {
     if (line.size() < 2) return;
     if (line.size() > kMaxCommandLength) {
       // Run in part, it would be another command than the one typed.
-      Message({"Command longer than 128 characters: not run."});
+      const std::string refusal = "Command longer than " + std::to_string(kMaxCommandLength) + " characters: not run.";
+      Message({refusal});
       continue;
     }
     console_.RunCommand(line);
