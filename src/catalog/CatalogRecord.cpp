@@ -1,8 +1,8 @@
 #include "catalog/CatalogRecord.h"
 
 #include "catalog/ObjectLookup.h"
+#include "ephemeris/LittleEndian.h"
 
-#include <bit>
 #include <cstddef>
 
 namespace deskeph::catalog {
@@ -22,36 +22,10 @@ constexpr std::size_t kMagnitude = 64;
 constexpr std::size_t kCountText = 0;
 constexpr std::size_t kId = 8;
 
-std::uint64_t LoadLittle64(const unsigned char* p) {
-  std::uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-std::uint32_t LoadLittle32(const unsigned char* p) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
-void StoreLittle64(std::uint64_t v, unsigned char* p) {
-  for (int i = 0; i < 8; ++i) {
-    p[i] = static_cast<unsigned char>(v & 0xFFu);
-    v >>= 8;
-  }
-}
-
-void StoreLittle32(std::uint32_t v, unsigned char* p) {
-  for (int i = 0; i < 4; ++i) {
-    p[i] = static_cast<unsigned char>(v & 0xFFu);
-    v >>= 8;
-  }
-}
-
-double LoadDouble(const unsigned char* p) { return std::bit_cast<double>(LoadLittle64(p)); }
-float LoadFloat(const unsigned char* p) { return std::bit_cast<float>(LoadLittle32(p)); }
-void StoreDouble(double v, unsigned char* p) { StoreLittle64(std::bit_cast<std::uint64_t>(v), p); }
-void StoreFloat(float v, unsigned char* p) { StoreLittle32(std::bit_cast<std::uint32_t>(v), p); }
+using ephemeris::LoadDouble;
+using ephemeris::LoadFloat;
+using ephemeris::StoreDouble;
+using ephemeris::StoreFloat;
 
 template <std::size_t N>
 void LoadText(const unsigned char* p, std::array<char, N>& text) {

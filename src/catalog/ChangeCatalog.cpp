@@ -1,6 +1,5 @@
 #include "catalog/ChangeCatalog.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 
 #include "catalog/CatalogRecord.h"
 #include "catalog/ObjectLookup.h"
+#include "platform/RegularFile.h"
+#include "platform/TextConsole.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
 
@@ -49,12 +50,8 @@ bool CatalogFiles::Open(const std::string& name, bool numbered) {
   struct stat info {};
   if (numbered && stat(path.c_str(), &info) != 0 && !dataDirectory_.empty()) path = dataDirectory_ + "/" + name;
   // O_NONBLOCK: a FIFO must not hang the program; only regular files are catalogs.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = platform::OpenRegularFileForReading(path);
   if (fd < 0) return false;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return false;
-  }
   fileDescriptor_ = fd;
   return true;
 }
@@ -94,9 +91,9 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     memory_.catalogNumber = 99;
     name = TrimRight(reply);
   }
-  // Shown in a field of 16 characters, a longer name whole; a typed UTF-8 character takes one.
-  const std::size_t columns = static_cast<std::size_t>(
-      std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
+  // Shown in a field of 16 columns, a longer name whole; a typed character takes the columns the
+  // screen shows it in.
+  const std::size_t columns = platform::TypedTextColumns(name, sink_.console().Charset());
   const std::string shownName = name + std::string(columns < 16 ? 16 - columns : 0, ' ');
 
   Close();

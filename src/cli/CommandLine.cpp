@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
 
@@ -75,12 +76,7 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
   return true;
 }
 
-// Julian day number of a Gregorian calendar date (Fliegel and Van Flandern).
-long JulianDayNumber(long year, long month, long day) {
-  const long a = (month - 14) / 12;
-  return (1461 * (year + 4800 + a)) / 4 + (367 * (month - 2 - 12 * a)) / 12 - (3 * ((year + 4900 + a) / 100)) / 4 +
-         day - 32075;
-}
+using ephemeris::JulianDayNumber;
 
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 

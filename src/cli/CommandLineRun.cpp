@@ -94,15 +94,17 @@ constexpr std::string_view kRefusals[] = {
 // The ephemeris' messages at the edge of its span.
 constexpr std::string_view kSpanMessages[] = {"before first allowed date", "after last allowed date"};
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  std::string result(text.substr(first, last - first + 1));
-  for (std::string_view suffix : {"Try again.", "Try again"}) {
-    if (result.size() > suffix.size() && result.compare(result.size() - suffix.size(), suffix.size(), suffix) == 0) {
-      result.resize(result.size() - suffix.size());
-      result = Trimmed(result);
+// A refusal of the menu without its invitation to try again, which a command line cannot follow.
+std::string WithoutTryAgain(std::string_view record) {
+  std::string result = Trimmed(record);
+  bool stripped = true;
+  while (stripped) {
+    stripped = false;
+    for (std::string_view suffix : {"Try again.", "Try again"}) {
+      if (result.size() > suffix.size() && result.ends_with(suffix)) {
+        result = Trimmed(std::string_view(result).substr(0, result.size() - suffix.size()));
+        stripped = true;
+      }
     }
   }
   return result;
@@ -285,7 +287,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   for (std::string_view text : kRefusals) {
     const std::string record = console.FindScreenRecord(text);
     if (record.empty()) continue;
-    std::string message = Trimmed(record);
+    std::string message = WithoutTryAgain(record);
     if (text == kRefusals[0]) message = "'" + options.object + "': " + message;
     return refuse(message);
   }

@@ -12,6 +12,7 @@
 #include "reports/PositionsReport.h"
 #include "reports/RiseSetComputation.h"
 #include "shell/AngleFormatting.h"
+#include "shell/DateConversion.h"
 
 namespace deskeph::cli {
 
@@ -21,12 +22,6 @@ constexpr double kRadiansToDegrees = 57.29577951308232;
 
 const double* AsReal(const shell::LayoutValue& value) { return std::get_if<double>(&value); }
 const std::string_view* AsText(const shell::LayoutValue& value) { return std::get_if<std::string_view>(&value); }
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // The accuracy each report sets on entry; the table's own computations run at the same.
 std::int16_t AccuracyLevel(ReportKind kind) {
@@ -70,6 +65,12 @@ double NormalDegrees(double degrees) {
 
 }  // namespace
 
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
 std::string CsvNumber(double value) {
   if (std::isnan(value)) return {};
   char text[32];
@@ -98,20 +99,11 @@ std::string IsoDateTime(double julianDate) {
     ms -= 86400000;
     ++day;
   }
-  // Fliegel and Van Flandern, the inverse.
-  long long l = day + 68569;
-  const long long n = 4 * l / 146097;
-  l -= (146097 * n + 3) / 4;
-  const long long i = 4000 * (l + 1) / 1461001;
-  l = l - 1461 * i / 4 + 31;
-  const long long j = 80 * l / 2447;
-  const long long d = l - 2447 * j / 80;
-  l = j / 11;
-  const long long m = j + 2 - 12 * l;
-  const long long y = 100 * (n - 49) + i + l;
+  const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
   char text[128];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lld", y, m, d, ms / 3600000,
-                ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lld",
+                static_cast<long long>(date.year), static_cast<long long>(date.month),
+                static_cast<long long>(date.day), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
   return text;
 }
 

@@ -74,5 +74,7 @@ std::string CsvNumber(double value);
 std::string CsvField(std::string_view text);
 // The ISO 8601 form of a Julian date, to the millisecond; empty for a date a billion days away.
 std::string IsoDateTime(double julianDate);
+// The text without its leading and trailing blanks.
+std::string Trimmed(std::string_view text);
 
 }  // namespace deskeph::cli

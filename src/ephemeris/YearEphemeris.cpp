@@ -1,15 +1,8 @@
 #include "ephemeris/YearEphemeris.h"
 
+#include "ephemeris/DayNumber.h"
+
 namespace deskeph::ephemeris {
-
-namespace {
-
-// Julian day number of a Gregorian calendar date, in the integer form of the date input.
-int DayNumber(int year, int month, int day) {
-  return 367 * year - (7 * (year + (month + 9) / 12)) / 4 + (275 * month) / 9 + day + 1721013;
-}
-
-}  // namespace
 
 EphemerisSpan SpanOfYear(int year) {
   EphemerisSpan span;

@@ -1,14 +1,14 @@
 #include "ephemeris/YearFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
+#include "ephemeris/LittleEndian.h"
+#include "platform/RegularFile.h"
 
 namespace deskeph::ephemeris {
 
@@ -48,25 +48,17 @@ constexpr CrcTables MakeCrcTables() {
 constexpr CrcTables kCrcTables = MakeCrcTables();
 
 // Little-endian fields at a byte offset (the file is read on any host).
-std::uint64_t ReadUnsigned(std::string_view bytes, std::size_t offset, int size) {
-  std::uint64_t value = 0;
-  for (int i = size - 1; i >= 0; --i) {
-    value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(i)]);
-  }
-  return value;
+const unsigned char* BytesAt(std::string_view bytes, std::size_t offset) {
+  return reinterpret_cast<const unsigned char*>(bytes.data() + offset);
 }
-std::uint32_t ReadUint32(std::string_view bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(ReadUnsigned(bytes, offset, 4));
-}
+std::uint32_t ReadUint32(std::string_view bytes, std::size_t offset) { return LoadLittle32(BytesAt(bytes, offset)); }
 std::int32_t ReadInt32(std::string_view bytes, std::size_t offset) {
   return static_cast<std::int32_t>(ReadUint32(bytes, offset));
 }
 std::int16_t ReadInt16(std::string_view bytes, std::size_t offset) {
-  return static_cast<std::int16_t>(ReadUnsigned(bytes, offset, 2));
+  return static_cast<std::int16_t>(LoadLittle16(BytesAt(bytes, offset)));
 }
-double ReadDouble(std::string_view bytes, std::size_t offset) {
-  return std::bit_cast<double>(ReadUnsigned(bytes, offset, 8));
-}
+double ReadDouble(std::string_view bytes, std::size_t offset) { return LoadDouble(BytesAt(bytes, offset)); }
 
 std::string YearText(int year) { return std::to_string(year); }
 
@@ -181,14 +173,13 @@ std::string ParseYearFile(std::string_view bytes, int year, const std::string& n
 YearLoadResult ReadYearFile(const std::string& path, int year) {
   YearLoadResult result;
   // Not blocking, and only a regular file: a FIFO or a device must not hold the start.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
+  struct stat info {};
+  const int descriptor = platform::OpenRegularFileForReading(path, &info);
+  if (descriptor == platform::kCannotOpen) {
     result.error = "cannot read the tables of " + YearText(year) + ", " + path + ": " + std::strerror(errno);
     return result;
   }
-  struct stat info {};
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
+  if (descriptor == platform::kNotRegularFile) {
     result.error = path + " is not a regular file";
     return result;
   }

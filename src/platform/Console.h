@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CodePage437.h"
+
 namespace deskeph::platform {
 
 // Character code and PC scan code of one key; function keys have character code 0.
@@ -56,6 +58,8 @@ class Console {
   virtual void Flush() = 0;
   // The keys come from a terminal, that is from a person (not from a script).
   virtual bool InputIsTerminal() const { return false; }
+  // How the screen shows text, and so how many columns typed text takes on it.
+  virtual ScreenCharset Charset() const { return ScreenCharset::kUtf8; }
 
   // Called when the input has ended; the program quits as it does on F10 and does not return.
   void SetEndOfInputHandler(std::function<void()> handler) { endOfInput_ = std::move(handler); }

@@ -1,4 +1,4 @@
-// Where the shipped data files (catalogs, and later per-year ephemeris files) are found.
+// Where the shipped data files (catalogs and the per-year ephemeris files) are found.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/CodePage437.h"
@@ -163,12 +164,17 @@ std::size_t PrintableUtf8Length(std::string_view bytes) {
   return length;
 }
 
+// The bytes of a printable character shown as it is at the start of `bytes`, 0 for none.
+std::size_t PrintableLength(std::string_view bytes, ScreenCharset charset) {
+  const unsigned char b = static_cast<unsigned char>(bytes[0]);
+  return b >= 0x20 && b < 0x7F ? 1 : charset == ScreenCharset::kUtf8 ? PrintableUtf8Length(bytes) : 0;
+}
+
 }  // namespace
 
 void AppendTypedText(std::string& out, std::string_view bytes, ScreenCharset charset) {
   while (!bytes.empty()) {
-    const unsigned char b = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = b >= 0x20 && b < 0x7F ? 1 : charset == ScreenCharset::kUtf8 ? PrintableUtf8Length(bytes) : 0;
+    std::size_t length = PrintableLength(bytes, charset);
     if (length > 0) {
       out.append(bytes.substr(0, length));
     } else {
@@ -177,6 +183,16 @@ void AppendTypedText(std::string& out, std::string_view bytes, ScreenCharset cha
     }
     bytes.remove_prefix(length);
   }
+}
+
+std::size_t TypedGlyphLength(std::string_view bytes, ScreenCharset charset) {
+  return std::max<std::size_t>(PrintableLength(bytes, charset), 1);
+}
+
+std::size_t TypedTextColumns(std::string_view bytes, ScreenCharset charset) {
+  std::size_t columns = 0;
+  for (; !bytes.empty(); ++columns) bytes.remove_prefix(TypedGlyphLength(bytes, charset));
+  return columns;
 }
 
 int RunShellCommand(const std::string& command, bool inputIsTerminal) {

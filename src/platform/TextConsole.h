@@ -2,6 +2,7 @@
 // the program. Terminal modes are switched only when the input is a terminal.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ class TextConsole final : public Console {
   void FinishLine() override;
   void Flush() override;
   bool InputIsTerminal() const override { return modes_ != nullptr; }
+  ScreenCharset Charset() const override { return charset_; }
 
   // Runs the command line; the default forks /bin/sh -c. Replaced by tests.
   using CommandRunner = std::function<int(const std::string&, bool inputIsTerminal)>;
@@ -71,6 +73,12 @@ class TextConsole final : public Console {
 // controls, bytes of no UTF-8 character, any byte above 0x7F on an ASCII screen) as its code
 // page 437 glyph or stand-in, so that no typed text can send a control sequence to the terminal.
 void AppendTypedText(std::string& out, std::string_view bytes, ScreenCharset charset = ScreenCharset::kUtf8);
+
+// The bytes of the first glyph AppendTypedText shows for `bytes` (not empty): a printable
+// character as it is, or one byte for its glyph or stand-in. Every glyph takes one column.
+std::size_t TypedGlyphLength(std::string_view bytes, ScreenCharset charset);
+// The screen columns AppendTypedText's text takes.
+std::size_t TypedTextColumns(std::string_view bytes, ScreenCharset charset);
 
 // Runs a command line with /bin/sh -c and waits for it; the program ignores Ctrl-C meanwhile.
 // When the program's input is not a terminal the command reads from /dev/null, so that it

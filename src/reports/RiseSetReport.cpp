@@ -1,5 +1,6 @@
 #include "reports/RiseSetReport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -133,9 +134,8 @@ void RiseSetReport(ReportContext& context) {
   // Two days more than the lines: the first two are computed but not printed. The run is not
   // capped: the stored ephemeris ends every run after about 400 days, so the tables stay small.
   const int lineCount = context.initialValues.lineCount;
-  const int dayCount = lineCount + kDaysBeforeFirstRow;
   std::vector<TwilightDay> days;
-  days.reserve(static_cast<std::size_t>(dayCount > 0 ? dayCount : 0));
+  days.reserve(static_cast<std::size_t>(std::max(lineCount + kDaysBeforeFirstRow, 0)));
   DayEvents secondDay;
   const std::int16_t status =
       RunRiseSetDays(computation, lineCount, [&](int dayNumber, const DayEvents& events) {

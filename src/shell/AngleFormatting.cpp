@@ -64,6 +64,7 @@ const RecordLayout& SexagesimalLayout(int width, int leadDigits, int decimals, b
 }  // namespace
 
 double ReduceLongitude(double longitude) {
+  if (!std::isfinite(longitude)) return longitude;
   // Beyond one and a half turns whole turns come off first; fmod is exact, and within them the
   // single subtraction or addition below is exact as well, so every ordinary value keeps its bits.
   if (std::fabs(longitude) > 540.0) longitude = std::fmod(longitude, 360.0);

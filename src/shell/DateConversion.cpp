@@ -1,5 +1,7 @@
 #include "shell/DateConversion.h"
 
+#include "ephemeris/DayNumber.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -48,8 +50,7 @@ double DateConverter::ConvertEnteredDate(double entered) {
     const std::int32_t dd = Trunc32(std::fmod(a, 100.0));
     std::int32_t year = 1900 + yy;
     if (year < 1950) year += 100;
-    const std::int32_t n = 367 * year - (7 * (year + (mm + 9) / 12)) / 4 + (275 * mm) / 9 + dd + 1721013;
-    result = n + 0.5;
+    result = ephemeris::DayNumber(year, mm, dd) + 0.5;
   } else {
     result = std::trunc(a);
   }
@@ -74,22 +75,28 @@ CalendarDate JulianToCalendar(double julianDate) {
   CalendarDate date;
   date.hours = std::isfinite(j) ? std::fmod(j, 1.0) * 24.0 : 0.0;
   // 64-bit intermediates: identical to 32-bit arithmetic for every date the program meets.
-  std::int64_t l = static_cast<std::int64_t>(whole) + 68569;
+  const CalendarDay calendar = CalendarOfDayNumber(whole);
+  date.year = static_cast<std::int32_t>(calendar.year);
+  date.month = static_cast<std::int16_t>(calendar.month);
+  date.day = static_cast<std::int16_t>(calendar.day);
+  const std::int64_t m = (calendar.month >= 1 && calendar.month <= 12) ? calendar.month : 1;
+  date.monthName = kMonthNames.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
+  return date;
+}
+
+CalendarDay CalendarOfDayNumber(std::int64_t dayNumber) {
+  std::int64_t l = dayNumber + 68569;
   const std::int64_t n = (4 * l) / 146097;
   l = l - (146097 * n + 3) / 4;
   const std::int64_t i = (4000 * (l + 1)) / 1461001;
   l = l - (1461 * i) / 4 + 31;
   const std::int64_t k = (80 * l) / 2447;
-  const std::int64_t day = l - (2447 * k) / 80;
+  CalendarDay calendar;
+  calendar.day = l - (2447 * k) / 80;
   l = k / 11;
-  const std::int64_t month = k + 2 - 12 * l;
-  const std::int64_t year = 100 * (n - 49) + i + l;
-  date.year = static_cast<std::int32_t>(year);
-  date.month = static_cast<std::int16_t>(month);
-  date.day = static_cast<std::int16_t>(day);
-  const std::int64_t m = (month >= 1 && month <= 12) ? month : 1;
-  date.monthName = kMonthNames.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
-  return date;
+  calendar.month = k + 2 - 12 * l;
+  calendar.year = 100 * (n - 49) + i + l;
+  return calendar;
 }
 
 TypedNumber ReadTypedReal(std::string_view line, double& value) {

@@ -1,12 +1,12 @@
 #include "shell/InitialValues.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "shell/RecordLayout.h"
 #include "shell/ReportSink.h"
 
@@ -26,13 +26,8 @@ constexpr std::size_t kBytesRead = 4096;
 // read: a FIFO, a terminal or a device such as /dev/zero could hold the program before its menu
 // for ever. It is opened without blocking, so that a FIFO is refused rather than waited on.
 bool ReadLines(const std::string& path, int count, std::vector<std::string>& lines) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = platform::OpenRegularFileForReading(path);
   if (descriptor < 0) return false;
-  struct stat info {};
-  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(descriptor);
-    return false;
-  }
   std::FILE* file = fdopen(descriptor, "rb");
   if (file == nullptr) {
     close(descriptor);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/TextConsole.h"
+
 namespace deskeph::shell {
 
 namespace {
@@ -109,16 +111,30 @@ void ReportSink::ToReport(const RecordLayout& screen, const RecordLayout& file, 
 
 void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
   // The record as bytes, with the typed ones marked: it wraps after kMessageWidth screen
-  // columns, and a typed UTF-8 character takes one column and is never split.
+  // columns, and a typed character takes one column a glyph the screen shows it in and is never
+  // split.
   std::string record = " ";
   std::vector<bool> typed(1, false);
   for (const platform::TextPiece& text : texts) {
     record += text.bytes;
     typed.resize(record.size(), text.typed);
   }
-  const auto continuation = [&](std::size_t i) {
-    return typed[i] && (static_cast<unsigned char>(record[i]) & 0xC0u) == 0x80u;
-  };
+  std::vector<bool> continued(record.size(), false);  // a byte after the first of its glyph
+  for (std::size_t i = 0, runEnd = 0; i < record.size();) {
+    if (!typed[i]) {
+      ++i;
+      continue;
+    }
+    if (runEnd <= i) {
+      runEnd = i;
+      while (runEnd < record.size() && typed[runEnd]) ++runEnd;
+    }
+    const std::size_t length =
+        platform::TypedGlyphLength(std::string_view(record).substr(i, runEnd - i), console_.Charset());
+    for (std::size_t k = 1; k < length; ++k) continued[i + k] = true;
+    i += length;
+  }
+  const auto continuation = [&](std::size_t i) { return continued[i]; };
   std::size_t start = 0;
   while (true) {
     // The end of this record: after kMessageWidth columns, or the end of the text.
@@ -162,7 +178,8 @@ void ReportSink::EndOfReportPause() {
     if (line.size() < 2) return;
     if (line.size() > kMaxCommandLength) {
       // Run in part, it would be another command than the one typed.
-      Message({"Command longer than 128 characters: not run."});
+      const std::string refusal = "Command longer than " + std::to_string(kMaxCommandLength) + " characters: not run.";
+      Message({refusal});
       continue;
     }
     console_.RunCommand(line);

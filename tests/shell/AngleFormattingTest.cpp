@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace deskeph::shell {
 namespace {
@@ -121,6 +122,14 @@ TEST(AngleFormatting, FormatLongLatTakesOffEveryWholeTurn) {
     FormatLongLat(longitude, 0.0, longitudeText, latitudeText);
     EXPECT_EQ(longitude, value > 180.0 ? value - 360.0 : value + 360.0) << value;
   }
+}
+
+// A value that is not finite is left as it is, not turned into another one.
+TEST(AngleFormatting, ReduceLongitudeLeavesNonFiniteValues) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(ReduceLongitude(infinity), infinity);
+  EXPECT_EQ(ReduceLongitude(-infinity), -infinity);
+  EXPECT_TRUE(std::isnan(ReduceLongitude(std::nan(""))));
 }
 
 }  // namespace
