@@ -12,42 +12,13 @@
 #include <iterator>
 #include <string>
 
+#include "ProcessInDirectory.h"
+
 namespace {
 
-struct Process {
-  int status = -1;
-  std::string out;
-  std::string errors;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class CommandLineProcess : public ::testing::Test {
- protected:
-  CommandLineProcess() {
-    char pattern[] = "/tmp/deskeph-cli-process-XXXXXX";
-    directory_ = mkdtemp(pattern);
-  }
-  ~CommandLineProcess() override { std::filesystem::remove_all(directory_); }
-
-  // Runs a shell command line in the test's directory, standard input from /dev/null unless
-  // the line says otherwise.
-  Process Run(const std::string& commandLine) const {
-    const std::string command = "cd '" + directory_.string() + "' && { " + commandLine +
-                                "; } < /dev/null > out.txt 2> err.txt";
-    Process result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadAll(directory_ / "out.txt");
-    result.errors = ReadAll(directory_ / "err.txt");
-    return result;
-  }
-
-  std::filesystem::path directory_;
-};
+using deskeph::testing::Process;
+using deskeph::testing::ReadAll;
+using CommandLineProcess = deskeph::testing::ProcessInDirectory;
 
 const std::string kProgram = "'" DESKEPH_BINARY "'";
 

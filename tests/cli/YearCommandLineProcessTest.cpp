@@ -12,38 +12,16 @@
 #include <iterator>
 #include <string>
 
+#include "ProcessInDirectory.h"
+
 namespace {
 
-struct Process {
-  int status = -1;
-  std::string out;
-  std::string errors;
-};
+using deskeph::testing::Process;
+using deskeph::testing::ReadAll;
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class YearCommandLine : public ::testing::Test {
+class YearCommandLine : public deskeph::testing::ProcessInDirectory {
  protected:
-  YearCommandLine() {
-    char pattern[] = "/tmp/deskeph-year-process-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    std::ofstream(directory_ / "quit") << "\x1b[21~";
-  }
-  ~YearCommandLine() override { std::filesystem::remove_all(directory_); }
-
-  Process Run(const std::string& commandLine) const {
-    const std::string command = "cd '" + directory_.string() + "' && { " + commandLine +
-                                "; } < /dev/null > out.txt 2> err.txt";
-    Process result;
-    const int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadAll(directory_ / "out.txt");
-    result.errors = ReadAll(directory_ / "err.txt");
-    return result;
-  }
+  YearCommandLine() { std::ofstream(directory_ / "quit") << "\x1b[21~"; }
 
   // A data directory whose 2027 file is the given bytes.
   std::string DataDirectoryWith2027(const std::string& bytes) const {
@@ -51,8 +29,6 @@ class YearCommandLine : public ::testing::Test {
     std::ofstream(directory_ / "data/ephemeris/2027.eph", std::ios::binary) << bytes;
     return (directory_ / "data").string();
   }
-
-  std::filesystem::path directory_;
 };
 
 const std::string kProgram = "'" DESKEPH_BINARY "'";

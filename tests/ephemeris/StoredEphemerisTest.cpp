@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "De200Fixture.h"
 #include "ephemeris/EphemerisTables.h"
 
 namespace deskeph::ephemeris {
 namespace {
+
+using testing::De200Vector;
+using testing::ReadDe200Fixture;
 
 class RecordingSink final : public MessageSink {
  public:
@@ -141,33 +145,13 @@ TEST(StoredEphemerisCheckValues, AtTheCentreOfTheSpan) {
                    {0.190828372, -0.915079095, -0.396839027}, kLastDigit);
 }
 
-struct De200Vector {
-  double tdb;
-  int table;
-  Vector3 value;
-};
-
-std::vector<De200Vector> ReadDe200Fixture() {
-  std::ifstream in(std::string(DESKEPH_FIXTURE_DIR) + "/de200_vectors.txt");
-  std::vector<De200Vector> vectors;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    De200Vector v{};
-    fields >> v.tdb >> v.table >> v.value[0] >> v.value[1] >> v.value[2];
-    if (fields) vectors.push_back(v);
-  }
-  return vectors;
-}
-
 // Largest error of the full-accuracy tables against DE200 vectors at about 50 dates, both ends of
 // the span and the Earth and Moon sub-interval boundaries among them.
 // The 40-term Sun series cannot follow the short-period part of the Sun's barycentric motion
 // (Mercury's eccentric orbit, periods near 30 and 22 days): the fit is 2.4e-9 AU from DE200 at
 // worst. The 120-term Earth velocity misses the short-period lunar terms at the 1.4e-7 AU/day level.
 TEST(StoredEphemerisTables, AgreeWithDe200AtFullAccuracy) {
-  const std::vector<De200Vector> vectors = ReadDe200Fixture();
+  const std::vector<De200Vector> vectors = ReadDe200Fixture("de200_vectors.txt");
   ASSERT_GE(vectors.size(), 50u * kEphemerisTableCount) << "fixture missing or short";
   double largest[kEphemerisTableCount] = {};
   for (const De200Vector& v : vectors) {

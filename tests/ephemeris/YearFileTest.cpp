@@ -16,10 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "De200Fixture.h"
 #include "ephemeris/StoredEphemeris.h"
 
 namespace deskeph::ephemeris {
 namespace {
+
+using testing::De200Vector;
+using testing::ReadDe200Fixture;
 
 const std::string kDataDirectory = std::string(DESKEPH_SOURCE_DIR) + "/data";
 
@@ -117,26 +121,6 @@ TEST(YearFile, EdgesOfTheSpanOfEachYear) {
   }
 }
 
-struct De200Vector {
-  double tdb;
-  int table;
-  Vector3 value;
-};
-
-std::vector<De200Vector> ReadFixture(int year) {
-  std::ifstream in(std::string(DESKEPH_FIXTURE_DIR) + "/de200_vectors_" + std::to_string(year) + ".txt");
-  std::vector<De200Vector> vectors;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    De200Vector v{};
-    fields >> v.tdb >> v.table >> v.value[0] >> v.value[1] >> v.value[2];
-    if (fields) vectors.push_back(v);
-  }
-  return vectors;
-}
-
 double Distance(const Vector3& a, const Vector3& b) {
   return Length(Vector3{a[0] - b[0], a[1] - b[1], a[2] - b[2]});
 }
@@ -150,7 +134,7 @@ TEST(YearFile, TablesAgreeWithDe200AcrossTheYears) {
                                                   1.7e-8, 1.7e-10, 2e-11, 1.6e-11, 2.1e-11, 1.6e-7};
   for (int year : {1960, 2000, 2024, 2027, 2049}) {
     SCOPED_TRACE(year);
-    const std::vector<De200Vector> vectors = ReadFixture(year);
+    const std::vector<De200Vector> vectors = ReadDe200Fixture("de200_vectors_" + std::to_string(year) + ".txt");
     ASSERT_EQ(vectors.size(), 51u * kEphemerisTableCount) << "fixture missing or short";
     const auto loaded = Load(year);
     ASSERT_NE(loaded, nullptr);
