@@ -32,7 +32,8 @@ const std::string kHide = "\x1b[?25l";
 // end, its wait status.
 class JobOnTerminal {
  public:
-  explicit JobOnTerminal(const std::filesystem::path& directory) {
+  // ignoreHangup starts the program with SIGHUP ignored, as nohup does.
+  explicit JobOnTerminal(const std::filesystem::path& directory, bool ignoreHangup = false) {
     int report[2];
     if (pipe(report) != 0) return;
     struct winsize size {25, 80, 0, 0};
@@ -46,6 +47,7 @@ class JobOnTerminal {
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
         signal(SIGXFSZ, SIG_DFL);
+        signal(SIGHUP, ignoreHangup ? SIG_IGN : SIG_DFL);
         const struct rlimit noCore {0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         if (chdir(directory.c_str()) != 0) _exit(126);
@@ -198,15 +200,23 @@ TEST_F(ProgramTerminal, EveryEndingSignalPutsTheTerminalBack) {
 
 // A write past the file-size limit fails and is reported; the signal for it must not end the
 // program.
-TEST_F(ProgramTerminal, SigxfszIsIgnored) {
-  JobOnTerminal job(directory_);
-  ASSERT_GT(job.pid(), 0);
-  job.ReadUntil(kMenuEnd);
-  kill(job.pid(), SIGXFSZ);
-  job.Type("\x1b[21~");
-  EXPECT_NE(job.ReadUntil("terminated.").find("Stop - Program terminated."), std::string::npos);
-  const int status = job.WaitForEnd(5);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+// SIGXFSZ is ignored by the program, so that a write past the size limit fails instead; a SIGHUP
+// ignored from the start (nohup) stays ignored.
+TEST_F(ProgramTerminal, IgnoredSignalsLeaveTheProgramRunning) {
+  struct Case {
+    int signalNumber;
+    bool ignoredAtStart;
+  };
+  for (const Case c : {Case{SIGXFSZ, false}, Case{SIGHUP, true}}) {
+    JobOnTerminal job(directory_, c.ignoredAtStart);
+    ASSERT_GT(job.pid(), 0);
+    job.ReadUntil(kMenuEnd);
+    kill(job.pid(), c.signalNumber);
+    job.Type("\x1b[21~");
+    EXPECT_NE(job.ReadUntil("terminated.").find("Stop - Program terminated."), std::string::npos) << c.signalNumber;
+    const int status = job.WaitForEnd(5);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.signalNumber << ": status " << status;
+  }
 }
 
 // Nobody reads the terminal while a long report is written: the program is held in its write.
