@@ -21,14 +21,15 @@ bool WriteAll(std::FILE* stream, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  deskeph::platform::PrepareStandardProcess();
+  const bool outputOpen = deskeph::platform::PrepareStandardProcess();
   std::string defaultsPath = "DE.DFT";
   std::unique_ptr<const deskeph::ephemeris::LoadedYearEphemeris> loadedYear;
   if (argc > 1) {
     std::string out, errors;
     const int status = deskeph::cli::RunCommandLine(argc, argv, out, errors, &defaultsPath, &loadedYear);
     if (status != deskeph::cli::kRunInteractive) {
-      const bool written = WriteAll(stdout, out);
+      // A closed standard output is /dev/null by now: a table written there would be lost unsaid.
+      const bool written = (outputOpen || out.empty()) && WriteAll(stdout, out);
       WriteAll(stderr, errors);
       if (!written) {
         std::fputs("deskeph: standard output could not be written\n", stderr);

@@ -273,12 +273,14 @@ void RestoreTerminal() {
   }
 }
 
-void PrepareStandardProcess() {
+bool PrepareStandardProcess() {
   // A program started with standard input, output or error closed would hand that number to the
   // next file it opens, and the screen (or a table) would then be written into the output file.
   // /dev/null takes the place of a closed one.
+  static bool outputWasClosed = false;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) outputWasClosed = true;
     const int placeholder = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     if (placeholder >= 0 && placeholder != fd) close(placeholder);  // fd was taken meanwhile
   }
@@ -286,6 +288,7 @@ void PrepareStandardProcess() {
   // a write past the file-size limit: both then fail as any write does and are reported.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
+  return !outputWasClosed;
 }
 
 std::unique_ptr<TextConsole> MakeStandardConsole() {

@@ -10,8 +10,8 @@ namespace deskeph::platform {
 // Readies the process for its standard streams and files, before anything is opened: closed
 // descriptors 0 to 2 are held by /dev/null, and SIGPIPE and SIGXFSZ are ignored, so that a write
 // to a closed pipe or past the file-size limit fails (and is reported) instead of ending the
-// program. Idempotent.
-void PrepareStandardProcess();
+// program. Idempotent. False when standard output was closed at start (it is /dev/null now).
+bool PrepareStandardProcess();
 
 // Builds the console over file descriptors 0 and 1 (after PrepareStandardProcess). When the input is a terminal, its modes are
 // saved and restored at exit, on every signal that ends the program, while a typed command runs

@@ -47,6 +47,11 @@ TEST_F(CommandLineProcess, TableOnStandardOutputMessagesOnStandardError) {
   EXPECT_NE(edge.out.find("2448639.50000"), std::string::npos) << edge.out;
   EXPECT_EQ(edge.errors, "deskeph: Julian Date after last allowed date.\n");
 
+  // A table for a closed standard output is an error, not a table lost without a word.
+  const Process closed = Run(kProgram + " sidereal --lines 3 >&-");
+  EXPECT_EQ(closed.status, 2);
+  EXPECT_EQ(closed.errors, "deskeph: standard output could not be written\n");
+
   const Process help = Run(kProgram + " --help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: deskeph", 0), 0u);
