@@ -231,8 +231,8 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       options.timeZone = static_cast<int>(whole);
       return true;
     case kCatalog:
-      if (value.find_first_not_of(' ') == std::string_view::npos || value.size() > 16) {
-        error = "--catalog " + quoted + ": give a catalog number or a file name of 1 to 16 characters";
+      if (value.find_first_not_of(' ') == std::string_view::npos) {
+        error = "--catalog " + quoted + ": give a catalog number or a file name";
         return false;
       }
       options.catalog = std::string(value);

@@ -381,6 +381,12 @@ TEST(CommandLineReports, CatalogOptionAsF9) {
   const CliResult byFile = RunCli({"apparent", "M31", "--catalog", "mine.cat", "--lines", "1"});
   EXPECT_EQ(byFile.status, 0) << byFile.errors;
   EXPECT_EQ(byFile.out, messier.out);
+  // The whole name, as F9 takes it: longer than the 16 characters of a catalog name field.
+  std::filesystem::copy_file(work.path() / "mine.cat", work.path() / "messier objects of my own.cat");
+  const CliResult longName =
+      RunCli({"apparent", "M31", "--catalog", "messier objects of my own.cat", "--lines", "1"});
+  EXPECT_EQ(longName.status, 0) << longName.errors;
+  EXPECT_EQ(longName.out, messier.out);
 }
 
 // A printed number, angle or time of a text column: signs (+, -, and n/s when they are signs),
