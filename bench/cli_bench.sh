@@ -8,12 +8,7 @@
 #   bench/cli_bench.sh [path/to/deskeph]     (default: build-bench/deskeph, then build/deskeph)
 set -eu
 cd "$(dirname "$0")/.."
-binary=${1:-}
-if [ -z "$binary" ]; then
-  if [ -x build-bench/deskeph ]; then binary=build-bench/deskeph; else binary=build/deskeph; fi
-fi
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-[ -x "$binary" ] || { echo "no program at $binary: run make build first" >&2; exit 1; }
+. bench/program_path.sh
 command -v hyperfine > /dev/null 2>&1 || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 1; }
 command -v swetest > /dev/null 2>&1 || { echo "swetest is needed (Debian package swetest)" >&2; exit 1; }
 ephe=/usr/share/libswe/ephe

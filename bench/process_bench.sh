@@ -7,12 +7,7 @@
 #   bench/process_bench.sh [path/to/deskeph]     (default: build-bench/deskeph, then build/deskeph)
 set -eu
 cd "$(dirname "$0")/.."
-binary=${1:-}
-if [ -z "$binary" ]; then
-  if [ -x build-bench/deskeph ]; then binary=build-bench/deskeph; else binary=build/deskeph; fi
-fi
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-[ -x "$binary" ] || { echo "no program at $binary: run make build first" >&2; exit 1; }
+. bench/program_path.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

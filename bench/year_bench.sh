@@ -8,13 +8,8 @@
 #   bench/year_bench.sh [path/to/deskeph] [YEAR]   (default: build-bench/deskeph, then build/deskeph; 2027)
 set -eu
 cd "$(dirname "$0")/.."
-binary=${1:-}
 year=${2:-2027}
-if [ -z "$binary" ]; then
-  if [ -x build-bench/deskeph ]; then binary=build-bench/deskeph; else binary=build/deskeph; fi
-fi
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-[ -x "$binary" ] || { echo "no program at $binary: run make build first" >&2; exit 1; }
+. bench/program_path.sh
 command -v hyperfine > /dev/null 2>&1 || { echo "needs hyperfine" >&2; exit 1; }
 
 work=$(mktemp -d)
