@@ -15,7 +15,9 @@ run:
 	@cmake --build build -j $(JOBS) > build/make-run.log 2>&1 || { cat build/make-run.log >&2; exit 1; }
 	@./build/deskeph
 
+# The packages the tests need beyond the build are installed first when missing (as root).
 test:
+	@tests/install_test_packages.sh
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDESKEPH_SANITIZE=ON > /dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "ephemeris/Geometry.h"
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/SiderealTime.h"
 #include "ephemeris/TimeAndVectors.h"
@@ -317,7 +318,7 @@ void CsvTable::NavigationRow(std::span<const shell::LayoutValue> values) {
   }
   const double ra = kept.ra;
   const double dec = kept.dec;
-  const double longitude = shell::ReduceLongitude(own_.initialValues.longitude);
+  const double longitude = ephemeris::ReduceLongitude(own_.initialValues.longitude);
   const double gha = reports::GreenwichHourAngle(gst, ra);
   double hc = 0.0, zn = 0.0;
   reports::AltitudeAndAzimuth(gha + longitude, dec, own_.initialValues.latitude, hc, zn);

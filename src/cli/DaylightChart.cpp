@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "ephemeris/Geometry.h"
 #include "shell/AngleFormatting.h"
 
 namespace deskeph::cli {
@@ -351,7 +352,7 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
   }
   const std::string title = "Daylight and twilight" + (years.empty() ? "" : " " + years);
   // The longitude as the table takes it, within half a turn of Greenwich.
-  const double longitude = shell::ReduceLongitude(place.longitude);
+  const double longitude = ephemeris::ReduceLongitude(place.longitude);
   const std::string subtitle = "Latitude " + Angle(place.latitude, 'N', 'S') + ", longitude " +
                                Angle(longitude, 'E', 'W') + ", zone time " + ZoneText(place.timeZone);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ephemeris/Geometry.h"
 #include "ephemeris/SiderealTime.h"
 #include "shell/AngleFormatting.h"
 #include "shell/DateConversion.h"
@@ -121,7 +122,7 @@ void TransitAltitude(double declination, double latitude, char& transitSide, std
 
 void RiseSetComputation::StartRiseSet(std::int16_t objectCode, double latitude, double longitude,
                                       std::int16_t timeZone, double firstDate) {
-  longitude = shell::ReduceLongitude(longitude);
+  longitude = ephemeris::ReduceLongitude(longitude);
   longitudeFraction_ = -longitude / 360.0;
   if (longitudeFraction_ < 0.0) longitudeFraction_ += 1.0;
   objectCode_ = objectCode;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "ephemeris/Geometry.h"
 #include "shell/RecordLayout.h"
 
 namespace deskeph::shell {
@@ -62,16 +63,6 @@ const RecordLayout& SexagesimalLayout(int width, int leadDigits, int decimals, b
 }
 
 }  // namespace
-
-double ReduceLongitude(double longitude) {
-  if (!std::isfinite(longitude)) return longitude;
-  // Beyond one and a half turns whole turns come off first; fmod is exact, and within them the
-  // single subtraction or addition below is exact as well, so every ordinary value keeps its bits.
-  if (std::fabs(longitude) > 540.0) longitude = std::fmod(longitude, 360.0);
-  if (longitude > 180.0) longitude -= 360.0;
-  if (longitude < -180.0) longitude += 360.0;
-  return longitude;
-}
 
 std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t signMode, std::int16_t leadDigits,
                               std::int16_t decimals, std::int16_t width) {
@@ -152,7 +143,7 @@ std::string FormatDegMin(double degrees, std::int16_t mode, std::int16_t width) 
 }
 
 void FormatLongLat(double& longitude, double latitude, std::string& longitudeText, std::string& latitudeText) {
-  longitude = ReduceLongitude(longitude);
+  longitude = ephemeris::ReduceLongitude(longitude);
   const auto text = [](double value, char positive, char negative) {
     const std::string angle = FormatDegMin(std::fabs(value), 1, 8);
     if (angle == "  0 00.0") return "  " + angle;

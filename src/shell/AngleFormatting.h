@@ -19,12 +19,8 @@ std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t 
 // mode 1: "ddd mm.m" reduced into 0..360; 2: "sdd mm.m" with n/s; 3: with +/-.
 std::string FormatDegMin(double degrees, std::int16_t mode, std::int16_t width);
 
-// The longitude (degrees, east positive) brought into -180..+180 however many turns it holds;
-// values that are not finite are returned as they are.
-double ReduceLongitude(double longitude);
-
 // The 10-character texts "W  90 00.0" and "N  40 00.0" of report headings. The longitude is
-// brought into -180..+180 (ReduceLongitude) and stored back, so that the tables computed after
+// brought into -180..+180 (ephemeris::ReduceLongitude) and stored back, so that the tables computed after
 // the heading use the longitude it shows.
 void FormatLongLat(double& longitude, double latitude, std::string& longitudeText, std::string& latitudeText);
 

@@ -1,4 +1,5 @@
 #include "shell/AngleFormatting.h"
+#include "ephemeris/Geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +128,9 @@ TEST(AngleFormatting, FormatLongLatTakesOffEveryWholeTurn) {
 // A value that is not finite is left as it is, not turned into another one.
 TEST(AngleFormatting, ReduceLongitudeLeavesNonFiniteValues) {
   const double infinity = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(ReduceLongitude(infinity), infinity);
-  EXPECT_EQ(ReduceLongitude(-infinity), -infinity);
-  EXPECT_TRUE(std::isnan(ReduceLongitude(std::nan(""))));
+  EXPECT_EQ(ephemeris::ReduceLongitude(infinity), infinity);
+  EXPECT_EQ(ephemeris::ReduceLongitude(-infinity), -infinity);
+  EXPECT_TRUE(std::isnan(ephemeris::ReduceLongitude(std::nan(""))));
 }
 
 }  // namespace

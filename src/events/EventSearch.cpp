@@ -1,0 +1,140 @@
+#include "events/EventSearch.h"
+
+#include <cmath>
+#include <utility>
+
+namespace deskeph::events {
+
+namespace {
+
+// The sample times of the window: start, start + step, ..., and end itself.
+std::vector<double> SampleTimes(const SearchWindow& window) {
+  std::vector<double> times;
+  if (!(window.end >= window.start) || !(window.step > 0.0)) return times;
+  const double count = std::ceil((window.end - window.start) / window.step);
+  // A window of more than ten million samples is a caller's mistake, not a search.
+  if (!(count < 1.0e7)) return times;
+  const auto n = static_cast<long>(count);
+  times.reserve(static_cast<std::size_t>(n) + 1);
+  for (long i = 0; i < n; ++i) times.push_back(window.start + static_cast<double>(i) * window.step);
+  times.push_back(window.end);
+  return times;
+}
+
+}  // namespace
+
+double RefineZero(const TimeFunction& f, double a, double b, double fa, double fb, double tolerance) {
+  if (fa == 0.0) return a;
+  if (fb == 0.0) return b;
+  // Brent (1973), "Algorithms for Minimization without Derivatives", chapter 4: b is the best
+  // estimate, a the previous one, c the point that keeps the zero bracketed with b.
+  double c = a;
+  double fc = fa;
+  double d = b - a;
+  double e = d;
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    if ((fb > 0.0) == (fc > 0.0)) {
+      c = a;
+      fc = fa;
+      d = b - a;
+      e = d;
+    }
+    if (std::fabs(fc) < std::fabs(fb)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+    }
+    const double tol = 2.0 * 1.0e-16 * std::fabs(b) + 0.5 * tolerance;
+    const double m = 0.5 * (c - b);
+    if (std::fabs(m) <= tol || fb == 0.0) return b;
+    if (std::fabs(e) < tol || std::fabs(fa) <= std::fabs(fb)) {
+      d = m;  // bisection
+      e = m;
+    } else {
+      double p;
+      double q;
+      const double s = fb / fa;
+      if (a == c) {
+        p = 2.0 * m * s;  // secant
+        q = 1.0 - s;
+      } else {
+        const double qa = fa / fc;  // inverse quadratic interpolation
+        const double r = fb / fc;
+        p = s * (2.0 * m * qa * (qa - r) - (b - a) * (r - 1.0));
+        q = (qa - 1.0) * (r - 1.0) * (s - 1.0);
+      }
+      if (p > 0.0) {
+        q = -q;
+      } else {
+        p = -p;
+      }
+      if (2.0 * p < 3.0 * m * q - std::fabs(tol * q) && p < std::fabs(0.5 * e * q)) {
+        e = d;
+        d = p / q;
+      } else {
+        d = m;
+        e = m;
+      }
+    }
+    a = b;
+    fa = fb;
+    b += std::fabs(d) > tol ? d : (m > 0.0 ? tol : -tol);
+    fb = f(b);
+    if (std::isnan(fb)) return std::nan("");
+  }
+  return b;
+}
+
+std::vector<Crossing> FindCrossings(const TimeFunction& f, const SearchWindow& window, double maxJump) {
+  std::vector<Crossing> found;
+  const std::vector<double> times = SampleTimes(window);
+  std::vector<double> values;
+  values.reserve(times.size());
+  for (double time : times) values.push_back(f(time));
+  const std::size_t n = times.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const double value = values[i];
+    if (std::isnan(value)) continue;
+    if (value == 0.0) {
+      // A zero on a sample: a crossing when the nearest samples beside it differ in sign, or
+      // when it is an end of the window and the function leaves zero on the inside.
+      const bool hasBefore = i > 0 && !std::isnan(values[i - 1]) && values[i - 1] != 0.0;
+      const bool hasAfter = i + 1 < n && !std::isnan(values[i + 1]) && values[i + 1] != 0.0;
+      if (hasBefore && hasAfter) {
+        if ((values[i - 1] > 0.0) != (values[i + 1] > 0.0)) found.push_back({times[i], values[i + 1] > 0.0});
+      } else if (hasAfter && i == 0) {
+        found.push_back({times[i], values[i + 1] > 0.0});
+      } else if (hasBefore && i + 1 == n) {
+        found.push_back({times[i], values[i - 1] < 0.0});
+      }
+      continue;
+    }
+    if (i == 0) continue;
+    const double previous = values[i - 1];
+    if (std::isnan(previous) || previous == 0.0 || (previous > 0.0) == (value > 0.0)) continue;
+    if (!(std::fabs(value - previous) <= maxJump)) continue;
+    const double root = RefineZero(f, times[i - 1], times[i], previous, value, window.tolerance);
+    if (!std::isnan(root)) found.push_back({root, value > 0.0});
+  }
+  return found;
+}
+
+std::vector<Turn> FindTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep, double period) {
+  const double h = derivativeStep;
+  const TimeFunction rate = [&f, h, period](double jd) {
+    double difference = f(jd + h) - f(jd - h);
+    if (period > 0.0) difference -= period * std::ceil(difference / period - 0.5);
+    return difference / (2.0 * h);
+  };
+  std::vector<Turn> turns;
+  for (const Crossing& crossing : FindCrossings(rate, window)) {
+    // The rate falls through zero at a maximum.
+    turns.push_back({crossing.jd, !crossing.rising, f(crossing.jd)});
+  }
+  return turns;
+}
+
+}  // namespace deskeph::events

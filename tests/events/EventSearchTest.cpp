@@ -1,0 +1,125 @@
+#include "events/EventSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace deskeph::events {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kSecond = 1.0 / 86400.0;
+
+// sin(2 pi (t - t0) / period): zeros at t0 + k period / 2, maxima at t0 + period / 4 + k period.
+TimeFunction Sine(double t0, double period) {
+  return [t0, period](double t) { return std::sin(2.0 * kPi * (t - t0) / period); };
+}
+
+TEST(EventSearch, FindsEveryZeroOfASineToATenthOfASecond) {
+  const double t0 = 2448257.123456;
+  const double period = 29.53;
+  const SearchWindow window{2448250.0, 2448615.0, 1.0};
+  const std::vector<Crossing> found = FindCrossings(Sine(t0, period), window);
+  int expected = 0;
+  for (int k = -2; k < 40; ++k) {
+    const double root = t0 + k * period / 2.0;
+    if (root >= window.start && root <= window.end) ++expected;
+  }
+  ASSERT_EQ(static_cast<int>(found.size()), expected);
+  for (const Crossing& crossing : found) {
+    const double k = std::round((crossing.jd - t0) / (period / 2.0));
+    EXPECT_NEAR(crossing.jd, t0 + k * period / 2.0, 0.1 * kSecond);
+    // Rising at even k: sin goes from - to + there.
+    EXPECT_EQ(crossing.rising, static_cast<long>(k) % 2 == 0) << crossing.jd;
+  }
+}
+
+TEST(EventSearch, ZerosAtTheWindowEdgesAndOnASampleAreFoundOnce) {
+  // A triangle wave with zeros exactly at t = 2.5, 7.5, 12.5, 17.5 (rising, falling, ...), so
+  // that a sample can fall on a zero.
+  const TimeFunction triangle = [](double t) { return 2.5 - std::fabs(std::fmod(t, 10.0) - 5.0); };
+  struct Case {
+    const char* name;
+    double start, end, step;
+    int expected;
+  };
+  const Case cases[] = {
+      {"zero at start, one on a sample", 2.5, 9.0, 1.0, 2},
+      {"zero at end", 1.0, 7.5, 1.0, 2},
+      {"both ends", 2.5, 17.5, 0.7, 4},
+      {"uneven last step", 1.0, 15.0, 4.0, 3},  // samples 1, 5, 9, 13, 15
+      {"a window of one instant", 7.5, 7.5, 1.0, 0},
+      {"an empty window", 9.0, 1.0, 1.0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Crossing> found = FindCrossings(triangle, SearchWindow{c.start, c.end, c.step});
+    EXPECT_EQ(static_cast<int>(found.size()), c.expected) << c.name;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const double k = std::round((found[i].jd - 2.5) / 5.0);
+      EXPECT_NEAR(found[i].jd, 2.5 + 5.0 * k, 0.1 * kSecond) << c.name;
+      EXPECT_EQ(found[i].rising, static_cast<long>(k) % 2 == 0) << c.name << " at " << found[i].jd;
+    }
+  }
+}
+
+TEST(EventSearch, TheJumpOfAReducedAngleIsNoZero) {
+  // An angle that grows 12 degrees a day, reduced to (-180, 180]: zero at t = 3 (mod 30).
+  const TimeFunction angle = [](double t) {
+    double a = std::fmod(12.0 * (t - 3.0), 360.0);
+    if (a > 180.0) a -= 360.0;
+    if (a <= -180.0) a += 360.0;
+    return a;
+  };
+  const std::vector<Crossing> found = FindCrossings(angle, SearchWindow{0.0, 60.0, 1.0}, 180.0);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_NEAR(found[0].jd, 3.0, 0.1 * kSecond);
+  EXPECT_NEAR(found[1].jd, 33.0, 0.1 * kSecond);
+  EXPECT_TRUE(found[0].rising);
+  // Without the limit the jumps at t = 18 and 48 count as well.
+  EXPECT_EQ(FindCrossings(angle, SearchWindow{0.0, 60.0, 1.0}).size(), 4u);
+}
+
+TEST(EventSearch, SamplesThatCannotBeComputedBracketNothing) {
+  const TimeFunction holed = [](double t) {
+    return t > 4.0 && t < 6.0 ? std::numeric_limits<double>::quiet_NaN() : std::sin(2.0 * kPi * t / 10.0);
+  };
+  // Zeros at 0 (start), 5 (inside the hole), 10.
+  const std::vector<Crossing> found = FindCrossings(holed, SearchWindow{0.0, 12.0, 1.0});
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_NEAR(found[0].jd, 0.0, 0.1 * kSecond);
+  EXPECT_NEAR(found[1].jd, 10.0, 0.1 * kSecond);
+}
+
+TEST(EventSearch, TurningPointsAreMaximaAndMinimaWithTheirValues) {
+  // 1 + 0.0167 cos(2 pi (t - 3) / 365.25): a minimum a half-year after the maximum at t = 3,
+  // as flat as the Earth's distance from the Sun.
+  const TimeFunction distance = [](double t) { return 1.0 + 0.0167 * std::cos(2.0 * kPi * (t - 3.0) / 365.25); };
+  const std::vector<Turn> turns = FindTurns(distance, SearchWindow{-10.0, 400.0, 5.0});
+  ASSERT_EQ(turns.size(), 3u);
+  EXPECT_TRUE(turns[0].maximum);
+  EXPECT_FALSE(turns[1].maximum);
+  EXPECT_TRUE(turns[2].maximum);
+  EXPECT_NEAR(turns[0].jd, 3.0, 1.0 / 1440.0);
+  EXPECT_NEAR(turns[1].jd, 3.0 + 365.25 / 2.0, 1.0 / 1440.0);
+  EXPECT_NEAR(turns[2].jd, 3.0 + 365.25, 1.0 / 1440.0);
+  EXPECT_NEAR(turns[1].value, 1.0 - 0.0167, 1e-12);
+}
+
+TEST(EventSearch, TurnsOfAnAngleIgnoreItsWrap) {
+  // A longitude that goes forward, stops at t = 20, goes back, and wraps through 360 on the way.
+  const TimeFunction longitude = [](double t) {
+    const double l = 350.0 + 2.0 * t - 0.05 * t * t;
+    return std::fmod(l, 360.0);
+  };
+  // A rate taken over half a day, so that the samples at t = 6 and 34 straddle the wraps.
+  const std::vector<Turn> turns = FindTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5, 360.0);
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_TRUE(turns[0].maximum);
+  EXPECT_NEAR(turns[0].jd, 20.0, 1.0 / 1440.0);
+  // Taken as a plain function, the wraps near t = 5.9 and 34.1 are turns as well.
+  EXPECT_GT(FindTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5).size(), 1u);
+}
+
+}  // namespace
+}  // namespace deskeph::events
