@@ -31,8 +31,7 @@ namespace {
 class RecordCollector final : public shell::ReportRecordObserver {
  public:
   using FirstRecord = std::function<void(std::span<const shell::LayoutValue>)>;
-  RecordCollector(OutputFormat format, CsvTable* csv, FirstRecord first)
-      : format_(format), csv_(csv), first_(std::move(first)) {}
+  RecordCollector(OutputFormat format, FirstRecord first) : format_(format), first_(std::move(first)) {}
 
   void ReportRecord(const shell::RecordLayout& screen, const shell::RecordLayout& file,
                     std::span<const shell::LayoutValue> values, const shell::LayoutOutput& screenRecords) override {
@@ -60,10 +59,8 @@ class RecordCollector final : public shell::ReportRecordObserver {
         }
         break;
       }
-      case OutputFormat::kCsv:
-        if (csv_ != nullptr) csv_->Record(values);
-        break;
-      case OutputFormat::kSvg: break;  // the chart is drawn once the report has run
+      case OutputFormat::kCsv:  // a view of the report's rows
+      case OutputFormat::kSvg: break;
     }
   }
 
@@ -74,7 +71,6 @@ class RecordCollector final : public shell::ReportRecordObserver {
   // Text follows the locale's character set, as the screen does.
   const platform::ScreenCharset charset_ = platform::ScreenCharsetOfLocale();
   OutputFormat format_;
-  CsvTable* csv_;
   FirstRecord first_;
   int count_ = 0;
   shell::LayoutOutput output_;
@@ -225,17 +221,11 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
 
   if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
 
-  // The csv table's own objects: the same values and catalog, its own console and state.
-  std::unique_ptr<AnsweringConsole> csvConsole;
-  std::unique_ptr<reports::Session> csvSession;
-  std::unique_ptr<CsvTable> csv;
-  if (options.format == OutputFormat::kCsv) {
-    csvConsole = std::make_unique<AnsweringConsole>(answers);
-    csvSession = std::make_unique<reports::Session>(*csvConsole, year);
-    csvSession->initialValues = values;
-    if (options.catalog && !LoadCatalog(options, *csvConsole, *csvSession, errors)) return kExitUsage;
-    csv = std::make_unique<CsvTable>(kind, options.rotation, options.twilight, session.context, *csvSession, options.object);
-  }
+  // The views of the report's rows.
+  CsvTable csv(options.twilight);
+  ChartRows chart;
+  if (options.format == OutputFormat::kCsv) session.context.rows = &csv;
+  if (options.format == OutputFormat::kSvg) session.context.rows = &chart;
 
   // The output file, opened as F2 opens it; created now, it is taken away again if the run is
   // refused before anything was written to it.
@@ -261,7 +251,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   };
 
   std::string refusal;
-  RecordCollector collector(options.format, csv.get(), [&](std::span<const shell::LayoutValue> first) {
+  RecordCollector collector(options.format, [&](std::span<const shell::LayoutValue> first) {
     // The rise-set heading starts with the object's name: twilight is the Sun's alone.
     if (options.twilight && !first.empty()) {
       const auto* name = std::get_if<std::string_view>(&first[0]);
@@ -272,7 +262,6 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
         return;
       }
     }
-    if (csv) csv->Start();
   });
   session.sink.recordObserver = &collector;
   try {
@@ -296,8 +285,10 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   session.sink.CloseFile();
   if (collector.count() == 0) return refuse("the report gave no table");
 
-  out = options.format == OutputFormat::kCsv ? csv->Text() : std::move(collector.bytes());
-  if (options.format == OutputFormat::kSvg) out = DaylightChartOfInitialValues(session.context);
+  out = options.format == OutputFormat::kCsv ? csv.Text() : std::move(collector.bytes());
+  if (options.format == OutputFormat::kSvg) {
+    out = DaylightChartSvg(chart.Days(values.lineCount), ChartPlace{values.latitude, values.longitude, values.timeZone});
+  }
   for (std::string_view text : kSpanMessages) {
     const std::string record = console.FindScreenRecord(text);
     if (!record.empty()) {

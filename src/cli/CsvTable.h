@@ -1,69 +1,46 @@
 // The csv format: RFC 4180, a header row naming each column and its unit, one row per tabulated
-// line, numbers at full precision. Rows follow the report's own records, so a table that ends
-// early ends here too. The report prints many quantities only as rounded text. A place is the
-// report's own, kept by its place computation; the other quantities are taken from the same
-// computations, for the same objects and dates in the same order, run on a second set of the
-// program's objects, so that nothing of the report's own run is disturbed.
+// line, numbers at full precision. It is a view of the report's rows: each row is taken as the
+// report computed it, so a table that ends early ends here too, and nothing is computed here.
 #pragma once
 
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "catalog/ObjectLookup.h"
 #include "cli/CommandLine.h"
-#include "reports/Session.h"
-#include "shell/RecordLayout.h"
+#include "reports/ReportRows.h"
 
 namespace deskeph::cli {
 
-class CsvTable {
+class CsvTable final : public reports::RowObserver {
  public:
-  // report: the report's own objects, whose last place computation gives a row's numbers where
-  // the row was computed just before it was written; own: a session prepared as the report's
-  // (initial values, catalog), for this table alone, for every other number.
-  // rotation and twilight: the physical report's rotation table, the rise-set twilight columns.
-  CsvTable(ReportKind kind, bool rotation, bool twilight, reports::ReportContext& report, reports::Session& own,
-           std::string objectName);
+  // twilight: the rise-set table of the Sun gets the twilight columns.
+  explicit CsvTable(bool twilight) : twilight_(twilight) {}
 
-  // The table starts: the report has taken its object and written nothing yet.
-  void Start();
-  // One report record, as the report sink is given it.
-  void Record(std::span<const shell::LayoutValue> values);
+  void Table(const reports::TableStart& table) override;
+  void Row(const reports::PlaceRow& row) override;
+  void Row(const reports::HeliocentricRow& row) override;
+  void Row(const reports::BarycentricRow& row) override;
+  void Row(const reports::PhysicalRow& row) override;
+  void Row(const reports::SiderealRow& row) override;
+  void Row(const reports::RiseSetRow& row) override;
+  void Row(const reports::NavigationRow& row) override;
+  void Row(const reports::DailyRow& row) override;
+
   // The header and the rows, CR LF line ends.
-  std::string Text();
+  std::string Text() const;
 
  private:
-  struct RiseSetRow {
-    double ephemerisTransit = 0.0;
-    bool transitOnly = false;
-  };
-
   void Begin(double jd);
   void Add(double value);
   void Add(std::string_view text);
-  // The numbers of values[first..end) as fields; a value that is not a number (or is missing)
-  // is an empty field.
-  void AddNumbers(std::span<const shell::LayoutValue> values, std::size_t first, std::size_t end);
+  void AddEmpty(int count);
   void End();
 
-  void PositionRow(std::span<const shell::LayoutValue> values);
-  void PhysicalRow(std::span<const shell::LayoutValue> values);
-  void SiderealRow(std::span<const shell::LayoutValue> values);
-  void NavigationRow(std::span<const shell::LayoutValue> values);
-  void DailyRow(std::span<const shell::LayoutValue> values);
-  void RiseSetRows();
-
-  ReportKind kind_;
-  bool rotation_;
   bool twilight_;
-  reports::ReportContext& report_;
-  reports::Session& own_;
-  std::string objectName_;
-  catalog::ObjectCode code_ = catalog::kObjectNotFound;
-  bool star_ = false;
-  double jd_ = 0.0;          // the date of navigation and daily rows
-  std::vector<RiseSetRow> riseSetRows_;
+  bool started_ = false;
+  reports::TableStart table_;
+  bool riseSetTwilight_ = false;  // the twilight columns are in the header
   std::vector<std::string> header_;
   std::string rows_;
 };

@@ -298,16 +298,9 @@ std::vector<BandSpan> DayBands(const DayEvents* before, const DayEvents& day, co
   return spans;
 }
 
-std::int16_t ComputeChartDays(reports::RiseSetComputation& computation, int lineCount, ChartDays& days) {
-  days = ChartDays{};
-  std::vector<DayEvents> computed;  // from the day before the first row on
-  if (lineCount > 0) computed.reserve(static_cast<std::size_t>(lineCount) + 1);
-  const std::int16_t status =
-      reports::RunRiseSetDays(computation, lineCount, [&](int dayNumber, const DayEvents& events) {
-        if (dayNumber >= reports::kDaysBeforeFirstRow) computed.push_back(events);
-      });
-  if (computed.empty()) return status;
-  const bool east = computation.longitudeFraction() > 0.5;
+ChartDays ChartDaysOf(const std::vector<DayEvents>& computed, bool east, int lineCount) {
+  ChartDays days;
+  if (computed.empty()) return days;
   const std::size_t wanted = lineCount > 0 ? static_cast<std::size_t>(lineCount) : 0;
   std::size_t first = 1;
   if (east) {
@@ -317,26 +310,32 @@ std::int16_t ComputeChartDays(reports::RiseSetComputation& computation, int line
     days.hasDayBefore = true;
   }
   const std::size_t end = std::min(computed.size(), first + wanted);
-  days.rows.assign(computed.begin() + static_cast<std::ptrdiff_t>(first),
-                   computed.begin() + static_cast<std::ptrdiff_t>(end));
+  if (first < end) {
+    days.rows.assign(computed.begin() + static_cast<std::ptrdiff_t>(first),
+                     computed.begin() + static_cast<std::ptrdiff_t>(end));
+  }
   if (end < computed.size()) {
     days.dayAfter = computed[end];
     days.hasDayAfter = true;
   }
+  return days;
+}
+
+std::int16_t ComputeChartDays(reports::RiseSetComputation& computation, int lineCount, ChartDays& days) {
+  std::vector<DayEvents> computed;  // from the day before the first row on
+  if (lineCount > 0) computed.reserve(static_cast<std::size_t>(lineCount) + 1);
+  const std::int16_t status =
+      reports::RunRiseSetDays(computation, lineCount, [&](int dayNumber, const DayEvents& events) {
+        if (dayNumber >= reports::kDaysBeforeFirstRow) computed.push_back(events);
+      });
+  days = ChartDaysOf(computed, computation.longitudeFraction() > 0.5, lineCount);
   return status;
 }
 
-std::string DaylightChartOfInitialValues(reports::ReportContext& context) {
-  const shell::InitialValues& values = context.initialValues;
-  context.ephemeris.accuracyLevel = 2;
-  // The start converted as the table converts it.
-  shell::DateConverter dates;
-  const double firstDate = dates.ConvertEnteredDate(values.startDate);
-  reports::RiseSetComputation computation(context.ephemeris, context.places);
-  computation.StartRiseSet(ephemeris::kSun, values.latitude, values.longitude, values.timeZone, firstDate);
-  ChartDays days;
-  ComputeChartDays(computation, values.lineCount, days);
-  return DaylightChartSvg(days, ChartPlace{values.latitude, values.longitude, values.timeZone});
+void ChartRows::Row(const reports::RiseSetRow& row) {
+  if (row.dayNumber < reports::kDaysBeforeFirstRow) return;
+  if (row.transitOnly) east_ = true;
+  computed_.push_back(row.events);
 }
 
 std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "reports/ReportContext.h"
+#include "reports/ReportRows.h"
 #include "reports/RiseSetComputation.h"
 
 namespace deskeph::cli {
@@ -87,9 +88,19 @@ std::int16_t ComputeChartDays(reports::RiseSetComputation& computation, int line
 // The SVG document of the chart of days for the place: title, axes, bands, curves and legend.
 std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place);
 
-// The chart of the Sun's table that the initial values ask for (start date, lines, latitude,
-// longitude, zone), with the context's ephemeris at the table's accuracy. A run that ends early
-// at the edge of the ephemeris draws the days it has.
-std::string DaylightChartOfInitialValues(reports::ReportContext& context);
+// The days a chart of lineCount days draws, from the computed days (the day before the first
+// row on): east says that the table's first row is that day's transit alone.
+ChartDays ChartDaysOf(const std::vector<reports::DayEvents>& computed, bool east, int lineCount);
+
+// A view of the rise-set table's rows: the days of its chart.
+class ChartRows final : public reports::RowObserver {
+ public:
+  void Row(const reports::RiseSetRow& row) override;
+  ChartDays Days(int lineCount) const { return ChartDaysOf(computed_, east_, lineCount); }
+
+ private:
+  std::vector<reports::DayEvents> computed_;
+  bool east_ = false;
+};
 
 }  // namespace deskeph::cli

@@ -52,6 +52,8 @@ struct BodyTables {
   catalog::Name8 name[kBodies + 1]{};
   double ra[kBodies + 1]{};        // radians
   double dec[kBodies + 1]{};       // radians
+  double raHours[kBodies + 1]{};   // the place as computed
+  double decDegrees[kBodies + 1]{};
   double distance[kBodies + 1]{};  // AU
   double elongation[kBodies + 1]{};
   double haDifference[kBodies + 1]{};
@@ -79,6 +81,8 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
       return false;
     }
     tables.name[k] = displayName;
+    tables.raHours[k] = ra;
+    tables.decDegrees[k] = dec;
     tables.ra[k] = ra * kHoursToRadians;
     tables.dec[k] = dec * kDegreesToRadians;
     tables.distance[k] = distance;
@@ -104,26 +108,47 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
   return true;
 }
 
-void WriteRow(shell::ReportSink& sink, const BodyTables& tables, int k) {
+// The row of body k of the tables.
+DailyRow DailyRowOf(double jd, const BodyTables& tables, int k) {
+  DailyRow row;
+  row.jd = jd;
+  row.name = catalog::View(tables.name[k]);
+  row.sun = k == kSunRow;
+  row.moon = k == kMoonRow;
+  row.ra = tables.raHours[k];
+  row.dec = tables.decDegrees[k];
+  row.raRadians = tables.ra[k];
+  row.decRadians = tables.dec[k];
+  row.distance = tables.distance[k];
+  row.haDifference = tables.haDifference[k];
+  row.elongation = tables.elongation[k];
+  row.direction = PrintedDirection(tables.direction[k], RoundedElongation(tables.elongation[k]));
+  row.magnitude = tables.magnitude[k];
+  row.diameter = tables.diameter[k];
+  row.illuminatedFraction = tables.illuminatedFraction[k];
+  if (row.moon) row.moonPhase = MoonPhaseText(tables.moonLongitudeDifference[k]);
+  return row;
+}
+
+void WriteRow(shell::ReportSink& sink, const DailyRow& row) {
   const Layouts& layouts = TheLayouts();
-  const std::string name(catalog::View(tables.name[k]));
-  const std::string raText = shell::FormatSexagesimal(tables.ra[k], 1, 0, 2, 0, 8);
-  const std::string decText = shell::FormatDegMin(tables.dec[k] * kRadiansToDegrees, 3, 8);
-  if (k == kSunRow) {
-    sink.ToReport(layouts.row, {name, raText, decText, tables.distance[k]});
+  const std::string name(row.name);
+  const std::string raText = shell::FormatSexagesimal(row.raRadians, 1, 0, 2, 0, 8);
+  const std::string decText = shell::FormatDegMin(row.decRadians * kRadiansToDegrees, 3, 8);
+  if (row.sun) {
+    sink.ToReport(layouts.row, {name, raText, decText, row.distance});
     return;
   }
-  const std::string haText = shell::FormatSexagesimal(tables.haDifference[k], 3, 2, 2, -1, 8);
-  const std::int64_t e = RoundedElongation(tables.elongation[k]);
-  const std::string_view direction = PrintedDirection(tables.direction[k], e);
-  const std::int64_t dia = static_cast<std::int64_t>(tables.diameter[k] + 0.5);
-  const std::int64_t percent = static_cast<std::int64_t>(std::round(tables.illuminatedFraction[k] * 100.0));
-  if (k == kMoonRow) {
-    sink.ToReport(layouts.row, {name, raText, decText, tables.distance[k], haText, direction, e,
-                                tables.magnitude[k], dia, percent, MoonPhaseText(tables.moonLongitudeDifference[k])});
+  const std::string haText = shell::FormatSexagesimal(row.haDifference, 3, 2, 2, -1, 8);
+  const std::int64_t e = RoundedElongation(row.elongation);
+  const std::int64_t dia = static_cast<std::int64_t>(row.diameter + 0.5);
+  const std::int64_t percent = static_cast<std::int64_t>(std::round(row.illuminatedFraction * 100.0));
+  if (row.moon) {
+    sink.ToReport(layouts.row, {name, raText, decText, row.distance, haText, row.direction, e, row.magnitude, dia,
+                                percent, row.moonPhase});
   } else {
-    sink.ToReport(layouts.row, {name, raText, decText, tables.distance[k], haText, direction, e,
-                                tables.magnitude[k], dia, percent});
+    sink.ToReport(layouts.row,
+                  {name, raText, decText, row.distance, haText, row.direction, e, row.magnitude, dia, percent});
   }
 }
 
@@ -208,12 +233,17 @@ void DailyConfigurationReport(ReportContext& context) {
                 {static_cast<std::int64_t>(date.year), date.monthName, static_cast<std::int64_t>(date.day), timeText});
   sink.ToReport(layouts.columns);
   sink.ToReport(layouts.units, {"h  m  s", "\xf8", "'", "AU", "h  m", "\xf8", "\""});
+  context.Tell(TableStart{TableKind::kDaily, 0, 0, false, false});
 
   BodyTables tables;
   if (ComputeBodies(context, jd, tables)) {
     std::array<double, 9> elongation{};
     std::copy(tables.elongation + 1, tables.elongation + 1 + kBodies, elongation.begin());
-    for (const std::int16_t k : OrderByElongation(elongation)) WriteRow(sink, tables, k);
+    for (const std::int16_t k : OrderByElongation(elongation)) {
+      const DailyRow row = DailyRowOf(jd, tables, k);
+      WriteRow(sink, row);
+      context.Tell(row);
+    }
   }
   sink.EndOfReportPause();
 }

@@ -143,6 +143,7 @@ void NavigationReport(ReportContext& context) {
   sink.ToReport(layouts.groups);
   sink.ToReport(layouts.columns);
   sink.ToReport(layouts.units);
+  context.Tell(TableStart{TableKind::kNavigation, 0, 0, false, false});
 
   double gst = 0.0;
   ephemeris::SiderealTime(context.ephemeris, jdUt, 0.0, 1, gst);
@@ -186,16 +187,36 @@ void NavigationReport(ReportContext& context) {
     const std::string hcText = shell::FormatDegMin(hc, 3, 8);
     const std::string_view shownName = catalog::View(displayName);
 
+    NavigationRow row;
+    row.jd = jdUt;
+    row.name = shownName;
+    row.gha = gha;
+    row.dec = dec;
+    row.hc = hc;
+    row.zn = zn;
     if (hc > kCorrectionLimit) {
       const AltitudeCorrections c =
           ComputeAltitudeCorrections(hc, horizontalParallax, semidiameter, isSun, isMoon);
+      row.corrected = true;
+      row.refraction = c.refr;
+      row.semidiameter = c.sd;
+      row.parallax = c.pa;
+      row.sum = c.sum;
       sink.ToReport(layouts.row, {shownName, ghaText, decText, hcText, zn, c.refr, c.sd, c.pa, c.sum});
+      context.Tell(row);
     } else if ((!allMode && i == 1) || (isSun && hc >= kTwilightLimit)) {
       sink.ToReport(layouts.row, {shownName, ghaText, decText, hcText, zn});
+      context.Tell(row);
     }
   }
 
   sink.ToReport(layouts.row, {std::string_view("ARIES   "), shell::FormatDegMin(ghaAries, 1, 8)});
+  NavigationRow aries;
+  aries.jd = jdUt;
+  aries.name = "ARIES   ";
+  aries.aries = true;
+  aries.gha = ghaAries;
+  context.Tell(aries);
   sink.EndOfReportPause();
 }
 

@@ -132,9 +132,15 @@ void PhysicalEphemerisReport(ReportContext& context) {
     sink.ToReport(layouts.planetHeading1);
     sink.ToReport(layouts.planetHeading2);
   }
+  const TableKind table = !illumination ? TableKind::kRotation : moon ? TableKind::kMoonIllumination
+                                                                      : TableKind::kIllumination;
+  context.Tell(TableStart{table, code, 0, false, false});
 
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
-    const PhysicalEphemeris physical = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code);
+    PhysicalRow row;
+    row.jd = jd;
+    row.values = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code);
+    const PhysicalEphemeris& physical = row.values;
     // The ephemeris has already said why the date cannot be computed.
     if (physical.status != 0) break;
     const shell::CalendarDate date = shell::JulianToCalendar(jd);
@@ -157,6 +163,7 @@ void PhysicalEphemerisReport(ReportContext& context) {
                                         physical.magnitude, physical.surfaceBrightness, physical.equatorialDiameter,
                                         physical.illuminatedFraction, physical.phaseAngle, physical.defect});
     }
+    context.Tell(row);
   }
   sink.EndOfReportPause();
 }

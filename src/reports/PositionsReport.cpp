@@ -98,6 +98,45 @@ int ChooseKind(ReportContext& context) {
   }
 }
 
+// The date columns every row begins with: Julian date, year, month, day, time.
+struct DateColumns {
+  std::int64_t year;
+  std::string_view monthName;
+  std::int64_t day;
+  std::string time;
+};
+
+DateColumns DateColumnsOf(double jd) {
+  const shell::CalendarDate date = shell::JulianToCalendar(jd);
+  return {date.year, date.monthName, date.day, shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9)};
+}
+
+// The record of a place; a star's has no distance, a record that gives no place has asterisks.
+void WritePlaceRow(shell::ReportSink& sink, const PlaceRow& row, bool star) {
+  const Layouts& layouts = TheLayouts();
+  const DateColumns d = DateColumnsOf(row.jd);
+  const std::string raText = row.givesPlace ? shell::FormatSexagesimal(row.ra, 3, 0, 2, 3, 14) : std::string(14, '*');
+  const std::string decText = row.givesPlace ? shell::FormatSexagesimal(row.dec, 4, 2, 3, 2, 14) : std::string(14, '*');
+  if (star) {
+    sink.ToReport(layouts.row, {row.jd, d.year, d.monthName, d.day, d.time, raText, decText});
+  } else {
+    sink.ToReport(layouts.row, {row.jd, d.year, d.monthName, d.day, d.time, raText, decText, row.distance});
+  }
+}
+
+void WriteHeliocentricRow(shell::ReportSink& sink, const HeliocentricRow& row) {
+  const DateColumns d = DateColumnsOf(row.jd);
+  sink.ToReport(TheLayouts().row, {row.jd, d.year, d.monthName, d.day, d.time,
+                                   shell::FormatSexagesimal(row.longitude, 2, 0, 3, 1, 14),
+                                   shell::FormatSexagesimal(row.latitude, 2, 2, 3, 1, 14), row.distance});
+}
+
+void WriteBarycentricRow(shell::ReportSink& sink, const BarycentricRow& row) {
+  const DateColumns d = DateColumnsOf(row.jd);
+  sink.ToReport(TheLayouts().rectangularRow, {row.jd, d.year, d.monthName, d.day, d.time, row.position[0],
+                                              row.position[1], row.position[2]});
+}
+
 }  // namespace
 
 void EclipticOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd,
@@ -168,38 +207,39 @@ void PositionsReport(ReportContext& context) {
   } else {
     sink.ToReport(kind == kHeliocentric ? layouts.heliocentricHeading : layouts.barycentricHeading);
   }
+  const TableKind table = kind <= kAstrometric   ? TableKind::kPlaces
+                          : kind == kHeliocentric ? TableKind::kHeliocentric
+                                                  : TableKind::kBarycentric;
+  context.Tell(TableStart{table, code, static_cast<std::int16_t>(kind), star, false});
 
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
-    const shell::CalendarDate date = shell::JulianToCalendar(jd);
-    const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9);
-    const std::int64_t year = date.year;
-    const std::int64_t day = date.day;
     if (kind <= kAstrometric) {
-      double ra = 0, dec = 0, distance = 0, parallax = 0, semidiameter = 0, magnitude = 0;
-      if (context.places.ComputePlace(jd, static_cast<std::int16_t>(kind), code, ra, dec, distance, parallax,
-                                      semidiameter, magnitude) != 0) {
+      PlaceRow row;
+      row.jd = jd;
+      row.givesPlace = computable;
+      double parallax = 0, semidiameter = 0, magnitude = 0;
+      if (context.places.ComputePlace(jd, static_cast<std::int16_t>(kind), code, row.ra, row.dec, row.distance,
+                                      parallax, semidiameter, magnitude) != 0) {
         break;
       }
-      const std::string raText = computable ? shell::FormatSexagesimal(ra, 3, 0, 2, 3, 14) : std::string(14, '*');
-      const std::string decText = computable ? shell::FormatSexagesimal(dec, 4, 2, 3, 2, 14) : std::string(14, '*');
-      if (star) {
-        sink.ToReport(layouts.row, {jd, year, date.monthName, day, timeText, raText, decText});
-      } else {
-        sink.ToReport(layouts.row, {jd, year, date.monthName, day, timeText, raText, decText, distance});
-      }
+      WritePlaceRow(sink, row, star);
+      context.Tell(row);
     } else {
       ephemeris::Vector3 position{}, velocity{};
       const std::int16_t origin = kind == kHeliocentric ? ephemeris::kSunCentre : ephemeris::kBarycentre;
       if (context.ephemeris.EvaluateEphemeris(jd, code, origin, position, velocity) != 0) break;
       if (kind == kHeliocentric) {
-        double longitude = 0, latitude = 0, distance = 0;
-        EclipticOfDate(context.precessionNutation, jd, position, longitude, latitude, distance);
-        sink.ToReport(layouts.row, {jd, year, date.monthName, day, timeText,
-                                    shell::FormatSexagesimal(longitude, 2, 0, 3, 1, 14),
-                                    shell::FormatSexagesimal(latitude, 2, 2, 3, 1, 14), distance});
+        HeliocentricRow row;
+        row.jd = jd;
+        EclipticOfDate(context.precessionNutation, jd, position, row.longitude, row.latitude, row.distance);
+        WriteHeliocentricRow(sink, row);
+        context.Tell(row);
       } else {
-        sink.ToReport(layouts.rectangularRow,
-                      {jd, year, date.monthName, day, timeText, position[0], position[1], position[2]});
+        BarycentricRow row;
+        row.jd = jd;
+        row.position = position;
+        WriteBarycentricRow(sink, row);
+        context.Tell(row);
       }
     }
   }

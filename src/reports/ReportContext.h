@@ -5,6 +5,7 @@
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"
+#include "reports/ReportRows.h"
 #include "shell/DateConversion.h"
 #include "shell/InitialValues.h"
 #include "shell/ReportSink.h"
@@ -20,6 +21,16 @@ struct ReportContext {
   ephemeris::PlaceComputation& places;
   catalog::CatalogMemory& catalog;
   catalog::CatalogPager& pager;
+  // When set, told of each table and every row of it (the command line's views).
+  RowObserver* rows = nullptr;
+
+  void Tell(const TableStart& table) {
+    if (rows != nullptr) rows->Table(table);
+  }
+  template <typename Row>
+  void Tell(const Row& row) {
+    if (rows != nullptr) rows->Row(row);
+  }
 };
 
 }  // namespace deskeph::reports

@@ -67,6 +67,14 @@ std::string AzimuthText(double sign, double cosH, double dec, double sinLatitude
 
 }  // namespace
 
+EventMark EventMarkOf(std::string_view text, bool twilight) {
+  if (text == kNeverRisesTime) return twilight ? EventMark::kSunStaysAbove : EventMark::kNeverRises;
+  if (text == kStaysUpTime) return EventMark::kStaysUp;
+  if (text == kStaysBelowTwilight) return EventMark::kSunStaysBelow;
+  if (text == kTwilightAllNight) return EventMark::kTwilightAllNight;
+  return EventMark::kTime;
+}
+
 // References: G. G. Bennett, Journal of Navigation 35, 255-259 (1982): refraction in arcminutes
 // cot(h + 7.31 / (h + 4.4)) for an apparent altitude h in degrees.
 double Refraction(double h) {

@@ -86,6 +86,20 @@ struct DayEvents {
   std::int16_t day = 0;
 };
 
+// What an event of the rise-set table holds in place of a time.
+enum class EventMark : std::uint8_t {
+  kTime,             // a time (and its number)
+  kNeverRises,       // "-- --": the object stays below the horizon
+  kStaysUp,          // "** **": it stays above
+  kSunStaysBelow,    // "## ##" in the twilight table: the Sun stays below the twilight's depression
+  kSunStaysAbove,    // "-- --" in the twilight table: the Sun never goes down that far
+  kTwilightAllNight, // "// //": the twilight lasts all night
+};
+
+// What the special texts of the table stand for: an event time of the rise-set table
+// (twilight false) or of the twilight table (true). kTime for a time and for blanks.
+EventMark EventMarkOf(std::string_view text, bool twilight);
+
 // The transit altitude of an object of declination (degrees) seen from latitude (degrees):
 // side 's' when it passes south of the zenith (90 included), 'n' when north; the text is the
 // altitude, refracted when 30 degrees or less, as "dd." and a blank, or "--  " when it is -2

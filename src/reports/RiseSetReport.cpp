@@ -82,6 +82,20 @@ void WriteRow(shell::ReportSink& sink, const DayEvents& events, bool transitOnly
                  events.setText, events.setAzimuth});
 }
 
+// The row of a computed day, with the marks its texts stand for.
+RiseSetRow RiseSetRowOf(int dayNumber, const DayEvents& events, bool tabulated, bool transitOnly) {
+  RiseSetRow row;
+  row.dayNumber = dayNumber;
+  row.tabulated = tabulated;
+  row.transitOnly = transitOnly;
+  row.events = events;
+  row.rise = EventMarkOf(events.riseText, false);
+  row.transit = EventMarkOf(events.transitText, false);
+  row.set = EventMarkOf(events.setText, false);
+  for (std::size_t i = 0; i < 6; ++i) row.twilight.marks[i] = EventMarkOf(events.twilight[i], true);
+  return row;
+}
+
 }  // namespace
 
 void RiseSetReport(ReportContext& context) {
@@ -131,25 +145,39 @@ void RiseSetReport(ReportContext& context) {
   sink.ToReport(layouts.columnHeading);
   sink.ToReport(layouts.unitLine, {"h  m  s", "h  m    \xf8", "h  m    \xf8", "h  m    \xf8"});
 
+  context.Tell(TableStart{TableKind::kRiseSet, code, 0, false, false});
+
   // Two days more than the lines: the first two are computed but not printed. The run is not
   // capped: the stored ephemeris ends every run after about 400 days, so the tables stay small.
   const int lineCount = context.initialValues.lineCount;
   std::vector<TwilightDay> days;
   days.reserve(static_cast<std::size_t>(std::max(lineCount + kDaysBeforeFirstRow, 0)));
-  DayEvents secondDay;
+  // East of Greenwich the local transit follows the day's ephemeris transit, so the day before
+  // the first row gets its transit printed as well, just before the first row.
+  const bool east = computation.longitudeFraction() > 0.5;
+  RiseSetRow secondDay;
+  bool secondDayTold = true;
   const std::int16_t status =
       RunRiseSetDays(computation, lineCount, [&](int dayNumber, const DayEvents& events) {
-        if (dayNumber == kDaysBeforeFirstRow) secondDay = events;
-        if (dayNumber > kDaysBeforeFirstRow) {
-          // East of Greenwich the local transit follows the day's ephemeris transit, so the day
-          // before the first row gets its transit printed as well.
-          if (dayNumber == kDaysBeforeFirstRow + 1 && computation.longitudeFraction() > 0.5) {
-            WriteRow(sink, secondDay, true);
-          }
-          WriteRow(sink, events, false);
+        const RiseSetRow row = RiseSetRowOf(dayNumber, events, dayNumber > kDaysBeforeFirstRow, false);
+        if (dayNumber == kDaysBeforeFirstRow && east) {
+          secondDay = RiseSetRowOf(dayNumber, events, true, true);
+          secondDayTold = false;
+        } else if (dayNumber == kDaysBeforeFirstRow + 1 && !secondDayTold) {
+          WriteRow(sink, secondDay.events, true);
+          context.Tell(secondDay);
+          secondDayTold = true;
         }
+        if (row.tabulated) WriteRow(sink, events, false);
+        if (dayNumber != kDaysBeforeFirstRow || !east) context.Tell(row);
         days.push_back(TwilightDay{events.year, events.monthName, events.day, events.twilight});
       });
+  // A run that ended before the first row: the second day is still a computed day.
+  if (!secondDayTold) {
+    secondDay.tabulated = false;
+    secondDay.transitOnly = false;
+    context.Tell(secondDay);
+  }
   if (status != 0) {
     sink.EndOfReportPause();
     return;
@@ -166,6 +194,7 @@ void RiseSetReport(ReportContext& context) {
     if (scanCode == kF2) return;
     if (scanCode == kF1) break;
   }
+  context.Tell(TableStart{TableKind::kRiseSet, code, 0, false, true});
   sink.ToReport(layouts.twilightTitle);
   sink.ToReport(layouts.twilightPlace, {longitudeText, latitudeText, std::int64_t{zone}});
   sink.ToReport(layouts.twilightKinds);

@@ -40,19 +40,23 @@ void SiderealTimeReport(ReportContext& context) {
   sink.ToReport(layouts.columnHeading2,
                 {"Julian Date", "Year", "Mon", "Da", "h  m  s", "h  m  s", "h  m  s", "h  m  s"});
 
+  context.Tell(TableStart{TableKind::kSidereal, 0, 0, false, false});
+
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
-    const shell::CalendarDate date = shell::JulianToCalendar(jd);
+    SiderealRow row;
+    row.jd = jd;
     const double whole = std::trunc(jd);
     const double fraction = jd - whole;
-    double gmst = 0.0, gast = 0.0;
-    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 0, gmst);
-    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 1, gast);
-    const double last = context.initialValues.longitude / 15.0 + gast;
+    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 0, row.mean);
+    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 1, row.apparent);
+    row.localApparent = context.initialValues.longitude / 15.0 + row.apparent;
+    const shell::CalendarDate date = shell::JulianToCalendar(jd);
     sink.ToReport(layouts.row, {jd, std::int64_t{date.year}, date.monthName, std::int64_t{date.day},
                                 shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9),
-                                shell::FormatSexagesimal(gast, 3, 0, 2, 4, 14),
-                                shell::FormatSexagesimal(gmst, 3, 0, 2, 4, 13),
-                                shell::FormatSexagesimal(last, 3, 0, 2, 4, 14)});
+                                shell::FormatSexagesimal(row.apparent, 3, 0, 2, 4, 14),
+                                shell::FormatSexagesimal(row.mean, 3, 0, 2, 4, 13),
+                                shell::FormatSexagesimal(row.localApparent, 3, 0, 2, 4, 14)});
+    context.Tell(row);
   }
   sink.EndOfReportPause();
 }
