@@ -11,6 +11,7 @@
 #include "cli/AnsweringConsole.h"
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
+#include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
 #include "platform/DataDirectory.h"
 #include "reports/DailyConfigurationReport.h"
@@ -211,6 +212,13 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     return kExitUsage;
   }
   if (options.startDate) start = *options.startDate;
+  // The chart, asked for without a start and a length, draws the year of the tables.
+  const bool wholeYearChart = options.format == OutputFormat::kSvg && !options.startDate && !options.lineCount;
+  if (wholeYearChart) {
+    const int y = year.year;
+    start = static_cast<double>(ephemeris::JulianDayNumber(y, 1, 1)) - 0.5;
+    values.lineCount = static_cast<std::int16_t>(ephemeris::JulianDayNumber(y + 1, 1, 1) - ephemeris::JulianDayNumber(y, 1, 1));
+  }
   if (options.intervalDays) interval = *options.intervalDays;
   values.startDate = start;
   values.interval = interval;

@@ -354,6 +354,32 @@ TEST(CommandLineReports, LongitudeOfManyTurnsIsReducedForTableAndChart) {
   }
 }
 
+// Without a start and a length the chart is of the whole year of the tables, a leap year's 366
+// days included, whatever the defaults file tabulates.
+TEST(CommandLineReports, ChartWithoutStartOrLinesIsTheYear) {
+  WorkingDirectory work;
+  work.Write("DE.DFT", DefaultsFileText({.start = 910601.0, .latitude = 60, .longitude = 15, .interval = 1,
+                                          .lines = 5, .zone = 1}));
+  struct Case {
+    const char* year;
+    const char* start;
+    const char* lines;
+  };
+  for (const Case& c : {Case{"1991", "1991-01-01", "365"}, Case{"2024", "2024-01-01", "366"}}) {
+    const CliResult year = RunCli({"--year", c.year, "riseset", "SUN", "--twilight", "--format", "svg"});
+    const CliResult explicitYear = RunCli({"--year", c.year, "riseset", "SUN", "--twilight", "--format", "svg",
+                                           "--start", c.start, "--lines", c.lines});
+    ASSERT_EQ(year.status, 0) << year.errors;
+    EXPECT_EQ(year.out, explicitYear.out) << c.year;
+    EXPECT_NE(year.out.find(std::string(">Daylight and twilight ") + c.year + "<"), std::string::npos) << c.year;
+  }
+  // Either option keeps the table's own choice of the other.
+  const CliResult fiveDays = RunCli({"riseset", "SUN", "--twilight", "--format", "svg", "--start", "1991-06-01"});
+  const CliResult explicitFive =
+      RunCli({"riseset", "SUN", "--twilight", "--format", "svg", "--start", "1991-06-01", "--lines", "5"});
+  EXPECT_EQ(fiveDays.out, explicitFive.out);
+}
+
 TEST(CommandLineReports, OptionsBeforeOrAfterTheReport) {
   WorkingDirectory work;
   const CliResult after = RunCli({"apparent", "MARS", "--lines=2", "--start", "2448300.5"});
