@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "ephemeris/YearEphemeris.h"
 #include "platform/TextConsole.h"
 #include "shell/DateConversion.h"
 #include "shell/ReportSink.h"
@@ -175,7 +176,7 @@ TEST_F(DefaultsFile, OnlyTheFirstFourKilobytesAreRead) {
 // January 1 of the year, in every year that has tables: two-digit years reach 1950 to 2049 only,
 // and 000101 is a number of days.
 TEST(BuiltInStartDate, IsJanuaryFirstOfEveryYear) {
-  for (int year = 1960; year <= 2059; ++year) {
+  for (int year = ephemeris::kFirstYear; year <= ephemeris::kLastYear; ++year) {
     DateConverter converter;
     const CalendarDate date = JulianToCalendar(converter.ConvertEnteredDate(BuiltInStartDate(year)));
     EXPECT_EQ(date.year, year);
