@@ -1,4 +1,4 @@
-// deskeph: the desk ephemeris for 1991, or with --year for any year from 1960 to 2049. Without
+// deskeph: the desk ephemeris for 1991, or with --year for any year from 1960 to 2059. Without
 // arguments (or with --defaults and --year alone) it wires the terminal to one session and runs
 // the menu; otherwise the command line runs one report.
 #include <cstdio>

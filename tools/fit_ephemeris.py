@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Fits the stored ephemeris of deskeph to JPL DE200: the built-in 1991 tables and a year file
-for every year from 1960 to 2049.
+for every year from 1960 to 2059.
 
 Needs the Debian packages casacore-data-jpl-de200 (the ephemeris), python3-casacore (its reader)
 and python3-numpy:
@@ -54,9 +54,9 @@ TOOL_NAME = "tools/fit_ephemeris.py"
 
 BUILT_IN_YEAR = 1991
 FIRST_YEAR = 1960
-LAST_YEAR = 2049
+LAST_YEAR = 2059
 # The years whose DE200 vectors the unit tests compare with their year files.
-FIXTURE_YEARS = (1960, 2000, 2024, 2027, 2049)
+FIXTURE_YEARS = (1960, 2000, 2024, 2027, 2049, 2059)
 HALF_SPAN = 200.0
 MJD_OFFSET = 2400000.5
 

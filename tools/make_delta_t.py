@@ -9,8 +9,10 @@ output header), with its ephemeris files from swe-basic-data:
 One value per year, TDT - UT in seconds at July 1, 0h UT, the middle of the year: the navigation
 report converts every UT date of the year with it. swetest follows the observed values up to its
 release (version 2.10.03) and its own prediction after: 69.10 s at 2024.0, 68.80 s at 2027.0
-and 2028.0, then a slow rise (69.28 s at 2030.0, 74.43 s at 2049 July 1), which stays close to the
-last observed values and does not run away as the older polynomial extrapolations do.
+and 2028.0, then a slow rise (69.28 s at 2030.0, 74.43 s at 2049 July 1, 77.48 s at 2059 July 1),
+which stays close to the last observed values and does not run away as the older polynomial
+extrapolations do. The file names the predicted years as such: 2023 and after, 2050 to
+2059 more than thirty years past the last observed value.
 
 1991 is not taken from swetest (57.93 s): the built-in tables of 1991 carry 57.62 s, and the
 1991 year file holds the built-in tables unchanged.
@@ -22,7 +24,9 @@ import subprocess
 import sys
 
 FIRST_YEAR = 1960
-LAST_YEAR = 2049
+LAST_YEAR = 2059
+# The first year after the observed values of swetest's release; its values are predictions.
+PREDICTED_FROM = 2023
 BUILT_IN_YEAR = 1991
 BUILT_IN_DELTA_T = 57.62
 EPHEMERIS_FILES = "/usr/share/libswe/ephe"
@@ -58,6 +62,8 @@ def main():
         "# Columns: year, TDT - UT (s).",
     ]
     for year in range(FIRST_YEAR, LAST_YEAR + 1):
+        if year == PREDICTED_FROM:
+            lines.append("# %d to %d: swetest's prediction, not observed values." % (PREDICTED_FROM, LAST_YEAR))
         value = BUILT_IN_DELTA_T if year == BUILT_IN_YEAR else round(swetest_delta_t(year), 2)
         lines.append("%d %.2f" % (year, value))
     os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -438,6 +438,7 @@ Options (each overrides the defaults file):
   --start DATE        Julian date (2448300.5), yymmdd.hhmmss (910101.12) or ISO 8601
                       (1991-03-21, 1991-03-21T18:00, 1991-03-21T18:00:30), in the
                       report's time scale: TDT for places, UT for sidereal and navigation
+                      (yy: 1950 to 2049; 2050 to 2059 as a Julian date or ISO 8601)
   --interval STEP     days (1, 0.25) or with a unit: 6h, 30m, 90s, 2d
   --lines N           number of table lines
   --lat DEG           latitude, north positive
@@ -449,12 +450,12 @@ Options (each overrides the defaults file):
                       receives: code page 437, carriage control, CR LF), csv, svg
                       (riseset SUN --twilight: the daylight and twilight chart)
   --output FILE       also append the records to FILE, as F2 does
-  --year YYYY         the year of the ephemeris, 1960 to 2049 (default 1991, built in;
+  --year YYYY         the year of the ephemeris, 1960 to 2059 (default 1991, built in;
                       also for the interactive program)
   --rotation          physical: the rotation table
   --twilight          riseset SUN: the twilight table as well
   -h, --help          this text
-  --version           the version and the ephemeris span
+  --version           the version, the ephemeris span and the years of --year
 
 Exit status: 0 done, 2 usage or input error (message on standard error),
 3 the table ended early at the edge of the ephemeris span.
@@ -476,8 +477,9 @@ std::string VersionText(const ephemeris::YearEphemeris& year, const std::string&
                 DESKEPH_VERSION, first.year, static_cast<int>(first.monthName.size()), first.monthName.data(), first.day,
                 last.year, static_cast<int>(last.monthName.size()), last.monthName.data(), last.day, span.firstDate,
                 span.lastDate);
-  char yearText[96];
-  std::snprintf(yearText, sizeof yearText, "Tables of the year %d, TDT - UT %.2f s\n", year.year, year.deltaT);
+  char yearText[160];
+  std::snprintf(yearText, sizeof yearText, "Tables of the year %d, TDT - UT %.2f s\nWith --year: %d to %d\n",
+                year.year, year.deltaT, ephemeris::kFirstYear, ephemeris::kLastYear);
   return text +
          (source.empty() ? std::string("Source: JPL DE200, as Chebyshev series compiled into the program\n")
                          : "Source: JPL DE200, as Chebyshev series read from " + source + "\n") +

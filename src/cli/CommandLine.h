@@ -36,7 +36,7 @@ struct CommandLineOptions {
   OutputFormat format = OutputFormat::kText;
   bool rotation = false;  // physical: the rotation table instead of illumination
   bool twilight = false;  // riseset: the twilight table as well
-  std::optional<int> year;  // the tables of this year (1960 to 2049) in place of the built-in ones
+  std::optional<int> year;  // the tables of this year (1960 to 2059) in place of the built-in ones
 };
 
 // Reads the arguments (argv[0] is the program). Returns false with a message (without the

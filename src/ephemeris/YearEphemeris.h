@@ -21,10 +21,10 @@ struct EphemerisSpan {
 };
 inline constexpr EphemerisSpan kEphemerisSpan{};
 
-// The years that year files may hold (the two-digit years of the date input reach 1950 to 2049;
-// DE200 as installed begins in December 1959).
+// The years that year files may hold: DE200 as installed runs from 1959 Dec 10 to 2060 Jan 30,
+// so the 400-day spans of 1960 to 2059 lie inside it.
 inline constexpr int kFirstYear = 1960;
-inline constexpr int kLastYear = 2049;
+inline constexpr int kLastYear = 2059;
 
 struct YearEphemeris {
   std::int16_t year;

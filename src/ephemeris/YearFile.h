@@ -1,4 +1,4 @@
-// Year files: the stored ephemeris of one year (1960 to 2049) as written by
+// Year files: the stored ephemeris of one year (1960 to 2059) as written by
 // tools/fit_ephemeris.py into data/ephemeris/YYYY.eph, read whole at start and checked before use.
 //
 // Format, version 1, all numbers little-endian (docs/ephemeris-fit.md):

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ephemeris/DayNumber.h"
 #include "platform/RegularFile.h"
 #include "shell/RecordLayout.h"
 #include "shell/ReportSink.h"
@@ -78,8 +79,9 @@ void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& pa
 
 double BuiltInStartDate(int year) {
   const double yymmdd = (year % 100) * 10000.0 + 101.0;
-  // Entered values up to 999 are day counts, not dates.
-  return yymmdd > 999.0 ? yymmdd : 2451544.5;
+  // Entered values up to 999 are day counts, not dates, and two-digit years are 1950 to 2049.
+  const bool typeable = yymmdd > 999.0 && year >= 1950 && year <= 2049;
+  return typeable ? yymmdd : ephemeris::DayNumber(year, 1, 1) + 0.5;
 }
 
 }  // namespace deskeph::shell

@@ -18,7 +18,8 @@ struct InitialValues {
 };
 
 // The built-in start date of the tables of a year: January 1 typed as yymmdd (910101 for 1991);
-// for 2000, whose 000101 would not be read as a date, the Julian date 2451544.5.
+// where yymmdd would not give that day, the Julian date of its 0h: for 2000 (000101 is a number
+// of days) 2451544.5, for 2050 to 2059 (500101 is 1950) 2469807.5 to 2473094.5.
 double BuiltInStartDate(int year);
 
 // Reads the six values from the defaults file when it exists. A file that cannot be read, ends

@@ -606,7 +606,8 @@ TEST(CommandLineErrors, MessagesAndStatus) {
       {{"sidereal", "--lon", "east"}, "deskeph: --lon 'east'"},
       {{"sidereal", "--zone", "5.5"}, "deskeph: --zone '5.5'"},
       {{"sidereal", "--format", "svg"}, "deskeph: --format 'svg': not a format"},
-      {{"sidereal", "--year", "1959"}, "deskeph: --year '1959': the years are 1960 to 2049"},
+      {{"sidereal", "--year", "1959"}, "deskeph: --year '1959': the years are 1960 to 2059"},
+      {{"sidereal", "--year", "2060"}, "deskeph: --year '2060': the years are 1960 to 2059"},
       {{"sidereal", "--defaults", "missing.dft"}, "deskeph: --defaults 'missing.dft': No such file"},
       {{"sidereal", "--defaults", "bad.dft"}, "deskeph: --defaults 'bad.dft': not a defaults file"},
       {{"sidereal", "--defaults", "/tmp"}, "deskeph: --defaults '/tmp': not a regular file"},
@@ -674,6 +675,7 @@ TEST(CommandLineHelp, UsageAndVersion) {
   EXPECT_EQ(version.out.rfind("deskeph " DESKEPH_VERSION "\n", 0), 0u) << version.out;
   EXPECT_NE(version.out.find("2448240.5 to 2448640.5"), std::string::npos);
   EXPECT_NE(version.out.find("DE200"), std::string::npos);
+  EXPECT_NE(version.out.find("\nWith --year: 1960 to 2059\n"), std::string::npos) << version.out;
   // Help wins over a report named beside it; no table is run.
   EXPECT_EQ(RunCli({"apparent", "MARS", "--help"}).out, RunCli({"-h"}).out);
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "ProcessInDirectory.h"
 
@@ -62,6 +63,65 @@ TEST_F(YearCommandLine, ReportVersionAndMenuOfAnotherYear) {
   EXPECT_EQ(edge.errors, "deskeph: Julian Date after last allowed date.\n");
 }
 
+// The last year DE200 holds: every report from the built-in start date, which is the Julian
+// date of January 1 (590101 is 1959, before the span), and the edges of the span.
+TEST_F(YearCommandLine, EveryReportOfTheLastYear) {
+  struct Case {
+    std::string arguments;
+    std::string expected;  // a part of standard output
+  };
+  const std::string firstRow = "\n2473094.50000  2059 Jan  1  0 00 00 ";
+  const Case cases[] = {
+      {"apparent MARS", firstRow},
+      {"astrometric MOON", firstRow},
+      {"heliocentric JUPITER", firstRow},
+      {"barycentric EARTH", firstRow},
+      {"physical SATURN", firstRow},
+      {"physical MARS --rotation", "\n2473094.50000 Jan  1  0 00 00 "},
+      {"sidereal", firstRow},
+      {"riseset SUN --twilight", "\n2059 Jan  1  2473095.0"},
+      {"navigation ALL", "Celestial Navigation Data for 2059 Jan  1 at  0 00 00 UT (GMT)"},
+      {"daily", "Geocentric Configurations for 2059 Jan  1 AT  0 00 00 TDT"},
+      {"apparent SUN --start 2059-06-21T12:00", "\n2473266.00000  2059 Jun 21 12 00 00 "},
+  };
+  for (const Case& c : cases) {
+    const Process run = Run(kProgram + " --year 2059 " + c.arguments + " --lines 2");
+    EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.errors;
+    EXPECT_EQ(run.errors, "") << c.arguments;
+    EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.arguments << "\n" << run.out;
+  }
+
+  const Process version = Run(kProgram + " --version --year 2059");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("Ephemeris span: 2058 Dec 15 to 2060 Jan 19 (JD 2473077.5 to 2473477.5, TDB)"),
+            std::string::npos)
+      << version.out;
+  EXPECT_NE(version.out.find("Tables of the year 2059, TDT - UT 77.48 s\nWith --year: 1960 to 2059\n"),
+            std::string::npos);
+
+  struct Edge {
+    std::string arguments;
+    std::vector<std::string> rows;  // the rows the table keeps; none when empty
+    std::string message;
+  };
+  const Edge edges[] = {
+      {"physical MARS --start 2473476.5 --lines 3",
+       {"\n2473476.50000  2060 Jan 18  0 00 00 ", "\n2473477.50000  2060 Jan 19  0 00 00 "},
+       "deskeph: Julian Date after last allowed date.\n"},
+      {"heliocentric MARS --start 2473076.5 --lines 3", {}, "deskeph: Julian Date before first allowed date.\n"},
+      {"apparent MARS --start 590101 --lines 2", {}, "deskeph: Julian Date before first allowed date.\n"},
+  };
+  for (const Edge& e : edges) {
+    const Process run = Run(kProgram + " --year 2059 " + e.arguments);
+    EXPECT_EQ(run.status, 3) << e.arguments;
+    EXPECT_EQ(run.errors, e.message) << e.arguments;
+    std::size_t rows = 0;
+    for (std::size_t at = run.out.find("\n24"); at != std::string::npos; at = run.out.find("\n24", at + 1)) ++rows;
+    EXPECT_EQ(rows, e.rows.size()) << e.arguments << "\n" << run.out;
+    for (const std::string& row : e.rows) EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
+  }
+}
+
 // The csv numbers are taken from the report's own places, which are computed with the year's
 // TDT - UT: every object row of the navigation table has them.
 TEST_F(YearCommandLine, NavigationCsvOfAnotherYearHasItsNumbers) {
@@ -90,9 +150,9 @@ TEST_F(YearCommandLine, RefusedBeforeAnythingIsDrawn) {
     std::string message;  // standard error, "DATA" standing for the data directory
   };
   const Case cases[] = {
-      {"--year 1959", good, "deskeph: --year '1959': the years are 1960 to 2049\n"},
-      {"--year 2050 sidereal", good, "deskeph: --year '2050': the years are 1960 to 2049\n"},
-      {"--year 20x7", good, "deskeph: --year '20x7': the years are 1960 to 2049\n"},
+      {"--year 1959", good, "deskeph: --year '1959': the years are 1960 to 2059\n"},
+      {"--year 2060 sidereal", good, "deskeph: --year '2060': the years are 1960 to 2059\n"},
+      {"--year 20x7", good, "deskeph: --year '20x7': the years are 1960 to 2059\n"},
       {"--year 2027", good.substr(0, 1000), "deskeph: DATA/ephemeris/2027.eph is truncated: 1000 bytes of 26788\n"},
       {"--year 2027 daily", flipped,
        "deskeph: DATA/ephemeris/2027.eph is damaged: its checksum does not match its content\n"},

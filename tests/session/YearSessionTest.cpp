@@ -42,6 +42,9 @@ TEST(YearSession, TitleAndBuiltInStartDate) {
       {2000, "2451544.50000", "2451544.50000  2000 Jan  1"},
       {2027, "270101.00000", "2461406.50000  2027 Jan  1"},
       {2049, "490101.00000", "2469442.50000  2049 Jan  1"},
+      // 500101 is 1950: the later years start from the Julian date of January 1.
+      {2050, "2469807.50000", "2469807.50000  2050 Jan  1"},
+      {2059, "2473094.50000", "2473094.50000  2059 Jan  1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.year);
@@ -60,46 +63,73 @@ TEST(YearSession, TitleAndBuiltInStartDate) {
   }
 }
 
-// Every report, with twilight and the navigation list, over five days of January 2027.
+// Every report, with twilight and the navigation list, over five days of January of the year,
+// from its built-in start date (yymmdd for 2027, the Julian date for 2059).
 TEST(YearSession, EveryReportRunsOverTheYear) {
-  const auto loaded = Load(2027);
-  ASSERT_NE(loaded, nullptr);
-  ScriptedSession run;
-  const std::string input = F(3) + F(1) + "MARS\n\n" + F(3) + F(2) + "MOON\n\n" + F(3) + F(3) + "JUPITER\n\n" +
-                            F(3) + F(4) + "EARTH\n\n" + F(4) + "SATURN\nI\n\n" + F(5) + "\n" + F(6) + "sun\n" +
-                            F(1) + "\n" + F(7) + "ALL\n\n" + F(8) + "\n" + F(9) + "4\nn\n" + F(3) + F(1) + "M31\n\n" +
-                            F(10);
-  EXPECT_EQ(run.Run(input, loaded->Value()), 0);
-  const auto lines = run.ScreenLines();
-  EXPECT_EQ(run.screen().find("allowed date"), std::string::npos);
-  // Five rows dated 2027 Jan 1 to 5 in each of F3 (five tables, M31 the last), F4, F5 and F6
-  // (rise-set and twilight), and the headings of F7 and F8.
-  EXPECT_EQ(CountMatching(lines, std::regex(R"(2027 Jan  [1-5])")), 9 * 5 + 2) << run.screen();
-  EXPECT_EQ(CountMatching(lines, std::regex(R"(^2461406\.50000  2027 Jan  1  0 00 00)")), 7);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), kPause), 10);
-  EXPECT_TRUE(Has(lines, "        Celestial Navigation Data for 2027 Jan  1 at  0 00 00 UT (GMT)"));
-  EXPECT_EQ(CountMatching(lines, std::regex(R"(^ARIES +\d+ \d\d\.\d$)")), 1);
-  EXPECT_TRUE(Has(lines, "          Geocentric Configurations for 2027 Jan  1 AT  0 00 00 TDT"));
+  struct Case {
+    int year;
+    std::string firstDay;  // Julian date of January 1, as the tables print it
+  };
+  const Case cases[] = {{2027, "2461406.50000"}, {2059, "2473094.50000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    const std::string year = std::to_string(c.year);
+    const auto loaded = Load(c.year);
+    ASSERT_NE(loaded, nullptr);
+    ScriptedSession run;
+    const std::string input = F(3) + F(1) + "MARS\n\n" + F(3) + F(2) + "MOON\n\n" + F(3) + F(3) + "JUPITER\n\n" +
+                              F(3) + F(4) + "EARTH\n\n" + F(4) + "SATURN\nI\n\n" + F(5) + "\n" + F(6) + "sun\n" +
+                              F(1) + "\n" + F(7) + "ALL\n\n" + F(8) + "\n" + F(9) + "4\nn\n" + F(3) + F(1) +
+                              "M31\n\n" + F(10);
+    EXPECT_EQ(run.Run(input, loaded->Value()), 0);
+    const auto lines = run.ScreenLines();
+    EXPECT_EQ(run.screen().find("allowed date"), std::string::npos);
+    // Five rows dated Jan 1 to 5 in each of F3 (five tables, M31 the last), F4, F5 and F6
+    // (rise-set and twilight), and the headings of F7 and F8.
+    EXPECT_EQ(CountMatching(lines, std::regex(year + R"( Jan  [1-5])")), 9 * 5 + 2) << run.screen();
+    EXPECT_EQ(CountMatching(lines, std::regex("^" + c.firstDay.substr(0, 7) + R"(\.50000  )" + year +
+                                              " Jan  1  0 00 00")),
+              7);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), kPause), 10);
+    EXPECT_TRUE(Has(lines, "        Celestial Navigation Data for " + year + " Jan  1 at  0 00 00 UT (GMT)"));
+    EXPECT_EQ(CountMatching(lines, std::regex(R"(^ARIES +\d+ \d\d\.\d$)")), 1);
+    EXPECT_TRUE(Has(lines, "          Geocentric Configurations for " + year + " Jan  1 AT  0 00 00 TDT"));
+  }
 }
 
+// Heliocentric places take their dates as TDB: a table from the last day of the span has that
+// one line, one from the first day all five, one from the day before none.
 TEST(YearSession, DatesOutsideTheYearsSpanEndTheTable) {
-  const auto loaded = Load(2024);
-  ASSERT_NE(loaded, nullptr);
-  // 2024's span is 2023 Dec 15 to 2025 Jan 18 (a leap year). Heliocentric places take their
-  // dates as TDB: a table from 2025 Jan 18 has that one line, one from 2023 Dec 15 all five, one
-  // from 2023 Dec 14 none.
-  ScriptedSession run;
-  const std::string mars = F(7) + F(3) + F(3) + "MARS\n\n";
-  EXPECT_EQ(run.Run(F(1) + F(1) + "250118\n" + mars + F(1) + F(1) + "231215\n" + mars + F(1) + F(1) + "231214\n" +
-                        mars + F(10),
-                    loaded->Value()),
-            0);
-  const auto lines = run.ScreenLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Julian Date after last allowed date."), 1);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Julian Date before first allowed date."), 1);
-  EXPECT_EQ(CountMatching(lines, std::regex(R"(^2460693\.50000  2025 Jan 18)")), 1) << run.screen();
-  EXPECT_EQ(CountMatching(lines, std::regex(R"(^24602(9[3-7])\.50000  2023 Dec 1[5-9])")), 5);
-  EXPECT_EQ(CountMatching(lines, std::regex(R"(2025 Jan 19|2023 Dec 14)")), 0);
+  struct Case {
+    int year;
+    std::string last, first, before;  // typed start dates
+    std::string lastRow, firstRows, outside;
+  };
+  const Case cases[] = {
+      // 2024's span is 2023 Dec 15 to 2025 Jan 18 (a leap year).
+      {2024, "250118", "231215", "231214", R"(^2460693\.50000  2025 Jan 18)",
+       R"(^24602(9[3-7])\.50000  2023 Dec 1[5-9])", R"(2025 Jan 19|2023 Dec 14)"},
+      // 2059's, 2058 Dec 15 to 2060 Jan 19, typed as Julian dates (600119 would be 1960).
+      {2059, "2473477.5", "2473077.5", "2473076.5", R"(^2473477\.50000  2060 Jan 19)",
+       R"(^24730(7[7-9]|8[01])\.50000  2058 Dec 1[5-9])", R"(2060 Jan 20|2058 Dec 14)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    const auto loaded = Load(c.year);
+    ASSERT_NE(loaded, nullptr);
+    ScriptedSession run;
+    const std::string mars = F(7) + F(3) + F(3) + "MARS\n\n";
+    EXPECT_EQ(run.Run(F(1) + F(1) + c.last + "\n" + mars + F(1) + F(1) + c.first + "\n" + mars + F(1) + F(1) +
+                          c.before + "\n" + mars + F(10),
+                      loaded->Value()),
+              0);
+    const auto lines = run.ScreenLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Julian Date after last allowed date."), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Julian Date before first allowed date."), 1);
+    EXPECT_EQ(CountMatching(lines, std::regex(c.lastRow)), 1) << run.screen();
+    EXPECT_EQ(CountMatching(lines, std::regex(c.firstRows)), 5);
+    EXPECT_EQ(CountMatching(lines, std::regex(c.outside)), 0);
+  }
 }
 
 // The navigation report converts its UT dates with the year's TDT - UT: the same tables with

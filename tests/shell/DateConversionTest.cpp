@@ -22,6 +22,7 @@ TEST(DateConversion, EnteredDatesAndIntervalsFollowTheFormOfTheStartDate) {
       {910101.0, 0.06, 2448257.5, 0.25},
       {491231.0, 0.0, 2469806.5, 0.0},                // 2049 December 31
       {500101.0, 0.0, 2433282.5, 0.0},                // 1950 January 1
+      {550101.0, 0.0, 2435108.5, 0.0},                // 1955 January 1, though tables reach 2059
       {910101.95, 0.0, 2448257.5 + 0.95, 0.0},        // f > 0.9: a plain day fraction
       {910101.1230305, 0.0, 2448257.5 + (12.0 / 24 + 30.0 / 1440 + 31.0 / 86400), 0.0},
   };

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "ephemeris/YearEphemeris.h"
 #include "platform/TextConsole.h"
+#include "shell/DateConversion.h"
 #include "shell/ReportSink.h"
 
 namespace deskeph::shell {
@@ -168,6 +170,27 @@ TEST_F(DefaultsFile, OnlyTheFirstFourKilobytesAreRead) {
     EXPECT_EQ(values.lineCount, c.read ? 12 : 5) << c.bytes.size();
     EXPECT_EQ(values.timeZone, c.read ? -5 : -6) << c.bytes.size();
   }
+}
+
+// Whatever form the built-in start date takes, the dialog's conversion turns it into 0h of
+// January 1 of the year, in every year that has tables: two-digit years reach 1950 to 2049 only,
+// and 000101 is a number of days.
+TEST(BuiltInStartDate, IsJanuaryFirstOfEveryYear) {
+  for (int year = ephemeris::kFirstYear; year <= ephemeris::kLastYear; ++year) {
+    DateConverter converter;
+    const CalendarDate date = JulianToCalendar(converter.ConvertEnteredDate(BuiltInStartDate(year)));
+    EXPECT_EQ(date.year, year);
+    EXPECT_EQ(date.month, 1) << year;
+    EXPECT_EQ(date.day, 1) << year;
+    EXPECT_EQ(date.hours, 0.0) << year;
+  }
+  struct Case {
+    int year;
+    double startDate;
+  };
+  const Case cases[] = {{1960, 600101.0}, {1991, 910101.0}, {1999, 990101.0}, {2000, 2451544.5},
+                        {2049, 490101.0}, {2050, 2469807.5}, {2059, 2473094.5}};
+  for (const Case& c : cases) EXPECT_EQ(BuiltInStartDate(c.year), c.startDate) << c.year;
 }
 
 }  // namespace
