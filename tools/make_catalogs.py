@@ -164,8 +164,11 @@ def further_stars(used_nomenclatures, built_in):
         zone, number = fields[14], fields[15]
         name3 = make_star_list.format_dm(zone, number) if int(number) != 0 else ''
         v = make_star_list.stored(make_star_list.from_sefstars(fields))
+        # A negative measured parallax (THE1 ORI's -0.013") says only that the star is too far to
+        # measure: it is written as 0, unknown, which the catalog format and its tool take.
+        parallax = v['parallax'] if v['parallax'] >= 0.0 else 0.0
         record = (name1, name2, name3, v['ra'], v['dec'], v['pmRa'], v['pmDec'],
-                  v['parallax'], v['radialVelocity'], v['magnitude'])
+                  parallax, v['radialVelocity'], v['magnitude'])
         if name3:
             other = by_dm.get(make_star_list.format_dm(zone, number))
             if other and separation_arcsec(record, other) < 1.0:

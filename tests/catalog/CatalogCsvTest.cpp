@@ -390,5 +390,33 @@ TEST_F(CatalogCsvTest, ToolCommandLine) {
 
 #endif  // DESKEPH_CATALOG_TOOL
 
+// Every shipped catalog lists as text that builds it again, byte for byte: a user can take one
+// as the start of their own.
+TEST_F(CatalogCsvTest, ShippedCatalogsComeBackThroughListAndBuild) {
+  for (const char* name : {"STAR1.CAT", "RADIO1.CAT", "MESSIER.CAT"}) {
+    SCOPED_TRACE(name);
+    const std::string shipped = std::string(DESKEPH_SOURCE_DIR) + "/data/" + name;
+    std::string bytes;
+    std::string error;
+    ASSERT_EQ(ReadWholeFile(shipped, bytes, error), 0) << error;
+    CatalogHeader header;
+    std::vector<CatalogStar> stars;
+    ASSERT_EQ(ReadCatalogFile(shipped, header, stars, error), 0) << error;
+    std::string id(header.catalogId.data(), header.catalogId.size());
+    id.erase(id.find_last_not_of(' ') + 1);
+    ASSERT_EQ(id.find('\''), std::string::npos);
+
+    std::string listed;
+    std::string err;
+    ASSERT_EQ(RunTool("list " + Quote(shipped), dir_, listed, err), 0) << err;
+    WriteText("listed.csv", listed);
+    ASSERT_EQ(RunTool("build --id '" + id + "' " + Quote(PathOf("listed.csv")) + " " + Quote(PathOf("AGAIN.CAT")),
+                      dir_, listed, err),
+              0)
+        << err;
+    EXPECT_TRUE(ReadText("AGAIN.CAT") == bytes);
+  }
+}
+
 }  // namespace
 }  // namespace deskeph::catalog
