@@ -65,6 +65,8 @@ class RecordCollector final : public shell::ReportRecordObserver {
     }
   }
 
+  bool TakesScreenRecords() const override { return format_ == OutputFormat::kText || format_ == OutputFormat::kRecords; }
+
   int count() const { return count_; }
   std::string& bytes() { return bytes_; }
 
@@ -272,6 +274,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     }
   });
   session.sink.recordObserver = &collector;
+  session.sink.reportRecordsToScreen = false;
   try {
     RunMenuFunction(kind, session.context);
   } catch (const UnansweredQuestion& question) {

@@ -85,10 +85,36 @@ std::string IsoDateTime(double julianDate) {
     ++day;
   }
   const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
-  char text[128];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lld",
-                static_cast<long long>(date.year), static_cast<long long>(date.month),
-                static_cast<long long>(date.day), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+  const long long year = static_cast<long long>(date.year);
+  if (year < 0 || year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
+    // Dates far outside the program's years, in the general form.
+    char text[128];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lld", year,
+                  static_cast<long long>(date.month), static_cast<long long>(date.day), ms / 3600000, ms / 60000 % 60,
+                  ms / 1000 % 60, ms % 1000);
+    return text;
+  }
+  // Digits written one by one: this is in every row of every table.
+  std::string text{static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+                   static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+  const auto two = [&text](long long v) {
+    text += static_cast<char>('0' + v / 10);
+    text += static_cast<char>('0' + v % 10);
+  };
+  text += '-';
+  two(static_cast<long long>(date.month));
+  text += '-';
+  two(static_cast<long long>(date.day));
+  text += 'T';
+  two(ms / 3600000);
+  text += ':';
+  two(ms / 60000 % 60);
+  text += ':';
+  two(ms / 1000 % 60);
+  text += '.';
+  const long long milli = ms % 1000;
+  text += static_cast<char>('0' + milli / 100);
+  two(milli % 100);
   return text;
 }
 

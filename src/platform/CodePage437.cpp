@@ -89,6 +89,13 @@ std::string_view CtypeLocaleName() {
 }  // namespace
 
 ScreenCharset ScreenCharsetOfLocale() {
+  // A name that says its character set, or the C locale, answers the question without loading
+  // a locale (which would cost every run of the command line a few files).
+  const std::string_view name = CtypeLocaleName();
+  if (name.empty() || name == "C" || name == "POSIX") return ScreenCharset::kAscii;
+  if (const std::string_view codeset = CodesetOfName(name); !codeset.empty()) {
+    return NamesUtf8(codeset) ? ScreenCharset::kUtf8 : ScreenCharset::kAscii;
+  }
   // The user's locale is taken on only for the question: the program keeps the C locale, so
   // that its character classes do not change with the user's settings.
   std::string saved = "C";

@@ -113,6 +113,7 @@ DateColumns DateColumnsOf(double jd) {
 
 // The record of a place; a star's has no distance, a record that gives no place has asterisks.
 void WritePlaceRow(shell::ReportSink& sink, const PlaceRow& row, bool star) {
+  if (!sink.RecordsWanted()) return;
   const Layouts& layouts = TheLayouts();
   const DateColumns d = DateColumnsOf(row.jd);
   const std::string raText = row.givesPlace ? shell::FormatSexagesimal(row.ra, 3, 0, 2, 3, 14) : std::string(14, '*');
@@ -125,6 +126,7 @@ void WritePlaceRow(shell::ReportSink& sink, const PlaceRow& row, bool star) {
 }
 
 void WriteHeliocentricRow(shell::ReportSink& sink, const HeliocentricRow& row) {
+  if (!sink.RecordsWanted()) return;
   const DateColumns d = DateColumnsOf(row.jd);
   sink.ToReport(TheLayouts().row, {row.jd, d.year, d.monthName, d.day, d.time,
                                    shell::FormatSexagesimal(row.longitude, 2, 0, 3, 1, 14),
@@ -132,6 +134,7 @@ void WriteHeliocentricRow(shell::ReportSink& sink, const HeliocentricRow& row) {
 }
 
 void WriteBarycentricRow(shell::ReportSink& sink, const BarycentricRow& row) {
+  if (!sink.RecordsWanted()) return;
   const DateColumns d = DateColumnsOf(row.jd);
   sink.ToReport(TheLayouts().rectangularRow, {row.jd, d.year, d.monthName, d.day, d.time, row.position[0],
                                               row.position[1], row.position[2]});

@@ -50,13 +50,14 @@ void SiderealTimeReport(ReportContext& context) {
     ephemeris::SiderealTime(context.ephemeris, whole, fraction, 0, row.mean);
     ephemeris::SiderealTime(context.ephemeris, whole, fraction, 1, row.apparent);
     row.localApparent = context.initialValues.longitude / 15.0 + row.apparent;
+    context.Tell(row);
+    if (!sink.RecordsWanted()) continue;
     const shell::CalendarDate date = shell::JulianToCalendar(jd);
     sink.ToReport(layouts.row, {jd, std::int64_t{date.year}, date.monthName, std::int64_t{date.day},
                                 shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9),
                                 shell::FormatSexagesimal(row.apparent, 3, 0, 2, 4, 14),
                                 shell::FormatSexagesimal(row.mean, 3, 0, 2, 4, 13),
                                 shell::FormatSexagesimal(row.localApparent, 3, 0, 2, 4, 14)});
-    context.Tell(row);
   }
   sink.EndOfReportPause();
 }

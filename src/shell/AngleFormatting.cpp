@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <memory>
 #include <string_view>
 
 #include "ephemeris/Geometry.h"
@@ -24,43 +23,6 @@ double RoundHalfAway(double x) { return std::round(x); }
 
 // Truncation of a non-negative value into a count that a field can show (or overflow).
 std::int64_t Whole(double x) { return x < 9.0e15 ? static_cast<std::int64_t>(x) : 9000000000000000LL; }
-
-// A two- (or four-) character right-justified number for the layout template.
-std::string Number(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
-// The layout of FormatSexagesimal for one set of arguments (width, lead digits, decimals, signed
-// or not), built from its template and parsed the first time it is asked for. The program asks
-// for a handful of sets; they are remembered like the fixed layouts, which are parsed once.
-const RecordLayout& SexagesimalLayout(int width, int leadDigits, int decimals, bool signedValue, int length) {
-  struct Entry {
-    int key = -1;
-    std::unique_ptr<RecordLayout> layout;
-  };
-  thread_local std::array<Entry, 32> cache;
-  thread_local std::size_t nextVictim = 0;
-  // Every negative count of decimals gives the same layout; the callers hold the other arguments
-  // to width 4..40, leadDigits 1..36, decimals up to 35, so each fits its 64 values.
-  const int decimalsKey = decimals < 0 ? 0 : decimals + 1;
-  const int key = ((width * 64 + leadDigits) * 64 + decimalsKey) * 2 + (signedValue ? 1 : 0);
-  for (const Entry& entry : cache) {
-    if (entry.key == key) return *entry.layout;
-  }
-  // "(T  , A1,  I  ,1X,I2.2,1X,I2.2,F  .    )" with its blanks filled in or items blanked out.
-  std::string text = "(T" + Number(width - length + 1, 2) + ",";
-  text += signedValue ? " A1," : "    ,";
-  text += "  I" + Number(leadDigits, 2) + ",1X,I2.2,";
-  text += decimals >= 0 ? "1X,I2.2," : "        ";
-  text += decimals > 0 ? "F" + Number(decimals + 1, 2) + "." + Number(decimals, 4) : std::string(8, ' ');
-  text += ")";
-  Entry& entry = cache[nextVictim];
-  nextVictim = (nextVictim + 1) % cache.size();
-  entry.key = key;
-  entry.layout = std::make_unique<RecordLayout>(text);
-  return *entry.layout;
-}
 
 }  // namespace
 
@@ -104,18 +66,22 @@ std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t 
   if (decimals > 0) length += decimals + 1;
   if (width < length) return Asterisks(width);
 
-  std::array<LayoutValue, 5> values;
-  std::size_t count = 0;
-  if (signMode != 0) values[count++] = sign;
-  values[count++] = h;
-  values[count++] = m;
-  if (decimals >= 0) values[count++] = s;
-  if (decimals > 0) values[count++] = fraction;
-  thread_local LayoutOutput scratch;  // buffers reused from call to call
-  char work[40];
-  SexagesimalLayout(width, leadDigits, decimals, signMode != 0, length)
-      .WriteWorkRecord(std::span<const LayoutValue>(values.data(), count), scratch, work, sizeof work);
-  return std::string(work, static_cast<std::size_t>(width));
+  // The fields of the layout "(Tt,A1,Il,1X,I2.2,1X,I2.2,Fw.d)" (the sign, the seconds and the
+  // fraction only where asked for), right-aligned in the width: edited here field by field with
+  // the layout's own field editors, which is what the layout would do.
+  std::string text(static_cast<std::size_t>(width - length), ' ');
+  text.reserve(static_cast<std::size_t>(width) + 8);
+  if (signMode != 0) text += sign;
+  AppendInteger(text, h, leadDigits, 1, false);
+  text += ' ';
+  AppendInteger(text, m, 2, 2, false);
+  if (decimals >= 0) {
+    text += ' ';
+    AppendInteger(text, s, 2, 2, false);
+  }
+  if (decimals > 0) AppendReal(text, fraction, decimals + 1, decimals, false);
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
 }
 
 std::string FormatDegMin(double degrees, std::int16_t mode, std::int16_t width) {

@@ -101,11 +101,17 @@ void ReportSink::ToScreen(const RecordLayout& layout, std::span<const LayoutValu
 }
 
 void ReportSink::ToReport(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values) {
-  screen.WriteInto(values, output_);
-  WriteToScreen(output_);
+  const bool screenRecords =
+      reportRecordsToScreen || (recordObserver != nullptr && recordObserver->TakesScreenRecords());
+  if (screenRecords) {
+    screen.WriteInto(values, output_);
+  } else {
+    output_.count = 0;
+  }
+  if (reportRecordsToScreen) WriteToScreen(output_);
   if (recordObserver != nullptr) recordObserver->ReportRecord(screen, file, values, output_);
   if (!fileOpen) return;
-  if (&screen != &file) file.WriteInto(values, output_);
+  if (&screen != &file || !screenRecords) file.WriteInto(values, output_);
   WriteToFile(output_);
 }
 

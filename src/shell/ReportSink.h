@@ -22,6 +22,9 @@ class ReportRecordObserver {
   // the screen layout made of them.
   virtual void ReportRecord(const RecordLayout& screen, const RecordLayout& file, std::span<const LayoutValue> values,
                             const LayoutOutput& screenRecords) = 0;
+  // False when the observer has no use for the screen records: where the screen does not show
+  // the report records either, they are then not made (screenRecords holds none).
+  virtual bool TakesScreenRecords() const { return true; }
 };
 
 class ReportSink final : public ephemeris::MessageSink {
@@ -37,6 +40,17 @@ class ReportSink final : public ephemeris::MessageSink {
   bool fileOpen = false;
   // When set, told of every report record; the screen and the file get theirs as before.
   ReportRecordObserver* recordObserver = nullptr;
+  // False where no one reads the screen's report records (the command line, whose views take
+  // the records or the rows): they are then not sent to the console. Prompts, messages and
+  // refusals still are.
+  bool reportRecordsToScreen = true;
+
+  // False when a report record would reach no one: not the screen, no file, no observer that
+  // takes records (the command line's csv, whose view takes the rows). A report may then leave
+  // the texts of its tabulated lines unmade.
+  bool RecordsWanted() const {
+    return reportRecordsToScreen || fileOpen || (recordObserver != nullptr && recordObserver->TakesScreenRecords());
+  }
 
   // Screen only: prompts, menus, refusals, titles.
   void ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values);

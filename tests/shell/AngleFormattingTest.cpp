@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <map>
+#include <random>
+#include <string>
+
+#include "shell/RecordLayout.h"
 
 namespace deskeph::shell {
 namespace {
@@ -131,6 +137,89 @@ TEST(AngleFormatting, ReduceLongitudeLeavesNonFiniteValues) {
   EXPECT_EQ(ephemeris::ReduceLongitude(infinity), infinity);
   EXPECT_EQ(ephemeris::ReduceLongitude(-infinity), -infinity);
   EXPECT_TRUE(std::isnan(ephemeris::ReduceLongitude(std::nan(""))));
+}
+
+// FormatSexagesimal edits its fields directly; it must give what its 40-character layout template
+// "(T  , A1,  I  ,1X,I2.2,1X,I2.2,F  .    )" gives for the same split of the value, for the
+// argument sets of the tables and for others, near every rounding edge.
+std::string SexagesimalByTemplate(double value, std::int16_t unitKind, std::int16_t signMode, std::int16_t leadDigits,
+                                  std::int16_t decimals, std::int16_t width) {
+  if (leadDigits < 1 || width < 4 || width > 40 || leadDigits + decimals + 4 > width) return std::string(width, '*');
+  if (!std::isfinite(value)) return std::string(width, '*');
+  double x = value;
+  double period = 1296000.0;
+  switch (unitKind) {
+    case 1: x *= 13750.987083139758; period = 86400.0; break;
+    case 2: x *= 206264.80624709636; break;
+    case 3: x *= 3600.0; period = 86400.0; break;
+    default: x *= 3600.0; break;
+  }
+  if (signMode == 0) {
+    x -= std::trunc(x / period) * period;
+    if (x < 0.0) x += period;
+  }
+  const double scale = decimals < 0 ? 1.0 / 60.0 : std::pow(10.0, decimals);
+  x = std::round(x * scale) / scale * 1.000000000000001;
+  std::string_view sign = " ";
+  if (signMode != 0 && x < 0.0) sign = "-";
+  if (signMode >= 2 && x > 0.0) sign = "+";
+  x = std::fabs(x);
+  const auto whole = [](double v) { return v < 9.0e15 ? static_cast<std::int64_t>(v) : 9000000000000000LL; };
+  const std::int64_t h = whole(x / 3600.0);
+  const std::int64_t m = whole((x - 3600.0 * static_cast<double>(h)) / 60.0);
+  const double seconds = x - 60.0 * static_cast<double>(m) - 3600.0 * static_cast<double>(h);
+  const std::int64_t sec = whole(seconds < 0.0 ? 0.0 : seconds);
+  const double fraction = seconds - static_cast<double>(sec);
+  int length = leadDigits + 3 + (signMode != 0 ? 1 : 0) + (decimals >= 0 ? 3 : 0) + (decimals > 0 ? decimals + 1 : 0);
+  if (width < length) return std::string(width, '*');
+  const auto number = [](int v, std::size_t w) {
+    std::string t = std::to_string(v);
+    return t.size() >= w ? t : std::string(w - t.size(), ' ') + t;
+  };
+  std::string text = "(T" + number(width - length + 1, 2) + ",";
+  text += signMode != 0 ? " A1," : "    ,";
+  text += "  I" + number(leadDigits, 2) + ",1X,I2.2,";
+  text += decimals >= 0 ? "1X,I2.2," : "        ";
+  text += decimals > 0 ? "F" + number(decimals + 1, 2) + "." + number(decimals, 4) : std::string(8, ' ');
+  text += ")";
+  std::vector<LayoutValue> values;
+  if (signMode != 0) values.emplace_back(sign);
+  values.emplace_back(h);
+  values.emplace_back(m);
+  if (decimals >= 0) values.emplace_back(sec);
+  if (decimals > 0) values.emplace_back(fraction);
+  static std::map<std::string, RecordLayout> layouts;  // each template parsed once
+  const RecordLayout& layout = layouts.try_emplace(text, text).first->second;
+  return layout.WriteWorkRecord(values, 40).substr(0, static_cast<std::size_t>(width));
+}
+
+TEST(AngleFormatting, FormatSexagesimalIsItsLayoutTemplate) {
+  struct Arguments {
+    std::int16_t unitKind, signMode, leadDigits, decimals, width;
+  };
+  // The tables' sets first, then sets no table uses.
+  const Arguments sets[] = {{3, 0, 2, 0, 9},  {3, 0, 2, 3, 14}, {4, 2, 3, 2, 14}, {2, 0, 3, 1, 14}, {2, 2, 3, 1, 14},
+                            {3, 0, 2, 4, 14}, {3, 0, 2, 4, 13}, {1, 0, 2, 0, 8},  {3, 2, 2, -1, 8}, {3, 0, 2, -1, 5},
+                            {3, 0, 2, 1, 10}, {3, 0, 2, 0, 8},  {4, 1, 1, 6, 20}, {2, 2, 5, 0, 12}, {1, 1, 2, 9, 24},
+                            {4, 0, 3, 0, 9},  {4, 2, 3, 2, 12}};
+  std::mt19937_64 random(20261225);
+  std::uniform_real_distribution<double> wide(-800.0, 800.0);
+  std::uniform_int_distribution<int> seconds(0, 2000000);
+  for (const Arguments& a : sets) {
+    for (int i = 0; i < 10000; ++i) {
+      double value = wide(random);
+      if (i % 2 == 1) {
+        // Just beside a rounding edge of the printed seconds.
+        const double step = a.decimals < 0 ? 60.0 : std::pow(10.0, -a.decimals);
+        const double edge = (seconds(random) + 0.5) * step * (i % 4 == 1 ? 1 : -1);
+        value = edge / (a.unitKind == 1 ? 13750.987083139758 : a.unitKind == 2 ? 206264.80624709636 : 3600.0);
+        value = std::nextafter(value, i % 8 < 4 ? 1e9 : -1e9);
+      }
+      ASSERT_EQ(FormatSexagesimal(value, a.unitKind, a.signMode, a.leadDigits, a.decimals, a.width),
+                SexagesimalByTemplate(value, a.unitKind, a.signMode, a.leadDigits, a.decimals, a.width))
+          << value << " " << a.unitKind << a.signMode << a.leadDigits << a.decimals << a.width;
+    }
+  }
 }
 
 }  // namespace
