@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ephemeris/ChebyshevSums.h"
 
 namespace deskeph::ephemeris {
 
@@ -19,22 +20,6 @@ std::int16_t SeriesLength(const EphemerisTable& table, std::int16_t accuracyLeve
 
 // Longest series of the tables (Mercury's).
 constexpr int kMaxSeriesLength = 200;
-
-// T(0) .. T(n - 1) at tau. T(8 + m) = 2 T(8) T(m) - T(|8 - m|) makes eight recurrences that
-// run side by side, instead of one chain in which every step waits for the one before.
-void ChebyshevPolynomials(double tau, int n, double* t) {
-  t[0] = 1.0;
-  t[1] = tau;
-  t[2] = 2.0 * tau * tau - 1.0;
-  t[3] = 2.0 * tau * t[2] - tau;
-  t[4] = 2.0 * t[2] * t[2] - 1.0;
-  t[5] = 2.0 * t[2] * t[3] - tau;
-  t[6] = 2.0 * t[3] * t[3] - 1.0;
-  t[7] = 2.0 * t[3] * t[4] - tau;
-  t[8] = 2.0 * t[4] * t[4] - 1.0;
-  const double twiceT8 = 2.0 * t[8];
-  for (int k = 9; k < n; ++k) t[k] = twiceT8 * t[k - 8] - t[k >= 16 ? k - 16 : 16 - k];
-}
 
 // The three coordinate series x, y, z (n coefficients each) at tau by the recurrence of
 // EvaluateChebyshev, run for the three side by side. Each step is grouped as
@@ -58,21 +43,6 @@ Vector3 ClenshawSum3(const double* x, const double* y, const double* z, int n, d
 // Series at least this long are summed from the polynomials, shorter ones by the recurrence.
 constexpr int kPolynomialSumLength = 16;
 
-// a(0)/2 + a(1) T(1) + ... + a(n - 1) T(n - 1), in four partial sums that do not wait for each
-// other (the compiler pairs them into vector operations).
-double ChebyshevSum(const double* a, const double* t, int n) {
-  double s0 = 0.5 * a[0], s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  int k = 1;
-  for (; k + 3 < n; k += 4) {
-    s1 += a[k] * t[k];
-    s2 += a[k + 1] * t[k + 1];
-    s3 += a[k + 2] * t[k + 2];
-    s0 += a[k + 3] * t[k + 3];
-  }
-  for (; k < n; ++k) s1 += a[k] * t[k];
-  return (s0 + s1) + (s2 + s3);
-}
-
 // The three coordinate series x, y, z (n coefficients each) at tau.
 // Long series: the polynomials are computed once for the three coordinates and summed in
 // partial sums that overlap, which makes Mercury's 200 terms about a third faster than the
@@ -84,7 +54,7 @@ Vector3 EvaluateChebyshev3(const double* x, const double* y, const double* z, st
   if (n < kPolynomialSumLength || n > kMaxSeriesLength) return ClenshawSum3(x, y, z, n, tau);
   double t[kMaxSeriesLength];
   ChebyshevPolynomials(tau, n, t);
-  return Vector3{ChebyshevSum(x, t, n), ChebyshevSum(y, t, n), ChebyshevSum(z, t, n)};
+  return ChebyshevSum3(x, y, z, t, n);
 }
 
 // Table value at TDB date tdb (inside the span), with n coefficients per series.

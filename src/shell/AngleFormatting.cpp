@@ -70,7 +70,6 @@ std::string FormatSexagesimal(double value, std::int16_t unitKind, std::int16_t 
   // fraction only where asked for), right-aligned in the width: edited here field by field with
   // the layout's own field editors, which is what the layout would do.
   std::string text(static_cast<std::size_t>(width - length), ' ');
-  text.reserve(static_cast<std::size_t>(width) + 8);
   if (signMode != 0) text += sign;
   AppendInteger(text, h, leadDigits, 1, false);
   text += ' ';
