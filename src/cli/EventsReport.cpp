@@ -300,11 +300,12 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
   const double dayT = year.deltaT / 86400.0;
   const double yearStart = static_cast<double>(ephemeris::JulianDayNumber(year.year, 1, 1)) - 0.5;
   const double yearEnd = static_cast<double>(ephemeris::JulianDayNumber(year.year + 1, 1, 1)) - 0.5;
-  // The window is kept a day and a half inside the span (TDT), so that a turn in its first or
-  // last day is bracketed by samples the tables can give.
-  constexpr double kEdge = 1.5;
-  const double firstUt = year.span.firstDate + kEdge - dayT;
-  const double lastUt = year.span.lastDate - kEdge - dayT;
+  // The window is kept a sampling step inside the dates that have places (TDT), so that a turn
+  // in its first or last day is bracketed by samples the tables can give; it is then whole days
+  // inside the span.
+  const double edge = std::ceil(events::kSampleStep + 0.25);
+  const double firstUt = year.span.firstDate + edge - dayT;
+  const double lastUt = year.span.lastDate - edge - dayT;
   const double start = options.startDate.value_or(yearStart);
   if (!(start >= firstUt && start < lastUt)) {
     char message[160];

@@ -29,13 +29,18 @@ double LastPlaceDate(const ephemeris::Ephemeris& ephemeris) { return ephemeris.Y
 
 EclipticPlace ApparentEclipticPlace(ephemeris::PlaceComputation& places, const ephemeris::Ephemeris& ephemeris,
                                     double jd, std::int16_t body) {
+  return ApparentEclipticPlace(places, ephemeris, jd, body, TrueObliquity(jd));
+}
+
+EclipticPlace ApparentEclipticPlace(ephemeris::PlaceComputation& places, const ephemeris::Ephemeris& ephemeris,
+                                    double jd, std::int16_t body, double trueObliquity) {
   EclipticPlace place{kNaN, kNaN, kNaN, kNaN, kNaN};
   if (!(jd >= FirstPlaceDate(ephemeris) && jd <= LastPlaceDate(ephemeris))) return place;
   double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
   if (places.ComputePlace(jd, ephemeris::kApparent, body, ra, dec, distance, parallax, semidiameter, magnitude) != 0) {
     return place;
   }
-  ephemeris::EclipticOfDirection(ra, dec, TrueObliquity(jd), place.longitude, place.latitude);
+  ephemeris::EclipticOfDirection(ra, dec, trueObliquity, place.longitude, place.latitude);
   place.distance = distance;
   place.ra = ra;
   place.dec = dec;
@@ -46,7 +51,9 @@ const EclipticPlace& EclipticPlaces::At(std::int16_t body, double jd) {
   auto& kept = kept_[static_cast<std::size_t>(body)];
   const auto found = kept.find(jd);
   if (found != kept.end()) return found->second;
-  return kept.emplace(jd, ApparentEclipticPlace(places_, ephemeris_, jd, body)).first->second;
+  auto obliquity = obliquities_.find(jd);
+  if (obliquity == obliquities_.end()) obliquity = obliquities_.emplace(jd, TrueObliquity(jd)).first;
+  return kept.emplace(jd, ApparentEclipticPlace(places_, ephemeris_, jd, body, obliquity->second)).first->second;
 }
 
 }  // namespace deskeph::events

@@ -37,6 +37,9 @@ double LastPlaceDate(const ephemeris::Ephemeris& ephemeris);
 // FirstPlaceDate..LastPlaceDate the place is not computed (and no span message is written).
 EclipticPlace ApparentEclipticPlace(ephemeris::PlaceComputation& places, const ephemeris::Ephemeris& ephemeris,
                                     double jd, std::int16_t body);
+// The same with the true obliquity (radians) at jd given.
+EclipticPlace ApparentEclipticPlace(ephemeris::PlaceComputation& places, const ephemeris::Ephemeris& ephemeris,
+                                    double jd, std::int16_t body, double trueObliquity);
 
 // ApparentEclipticPlace kept by body and date: the event functions sample the same dates of the
 // same bodies many times over (the Sun in every elongation), and a place costs a microsecond.
@@ -51,6 +54,8 @@ class EclipticPlaces {
   ephemeris::PlaceComputation& places_;
   const ephemeris::Ephemeris& ephemeris_;
   std::array<std::unordered_map<double, EclipticPlace>, 11> kept_;
+  // The obliquity of each date, which the bodies at that date share.
+  std::unordered_map<double, double> obliquities_;
 };
 
 }  // namespace deskeph::events

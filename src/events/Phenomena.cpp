@@ -16,12 +16,12 @@ namespace {
 using ephemeris::SignedDegrees;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// One sample a day for every function. The fastest of them, the Moon's longitude less another
-// body's, moves 10 to 15 degrees a day, so a day can hold no two of its zeros (a month apart) and
-// only one jump at 180 degrees, which maxJump (kJump) keeps from counting; the slower ones (the
-// Sun's longitude, a planet's elongation) have their zeros and turns weeks apart. Each function's
-// own comment says why a day is enough for it.
-constexpr double kStep = 1.0;
+// Every function is sampled every kSampleStep (Phenomena.h) days, on one grid, so that the bodies'
+// places are computed once for all of them; each function's comment says why its zeros or turns
+// are more than that apart.
+// How near zero two planets' difference of longitude must come at a sample for a turn between
+// the samples to be looked at (see Planets()), degrees: twice the most it can bend in two steps.
+constexpr double kGrazeDegrees = 4.0;
 // A reduced angle that changes by more than this between two samples has jumped at +-180 degrees.
 constexpr double kJump = 180.0;
 // Turns are refined on the rate to 1 s; the rate is by central differences over these steps
@@ -43,11 +43,13 @@ bool IsInner(std::int16_t body) { return body == ephemeris::kMercury || body == 
 class Search {
  public:
   Search(EclipticPlaces& places, double start, double end, std::vector<PhenomenonRow>& rows)
-      : places_(places), window_{start, end, kStep, kDefaultTolerance}, turnWindow_{start, end, kStep, kTurnTolerance},
+      : places_(places), window_{start, end, kSampleStep, kDefaultTolerance},
+        turnWindow_{start, end, kSampleStep, kTurnTolerance},
         rows_(rows) {}
 
   // The Moon's longitude less the Sun's, less 0, 90, 180, 270 degrees: it only grows, by 10 to 15
-  // degrees a day, so only its rising zeros are phases.
+  // degrees a day, so only its rising zeros are phases. A zero a month, and in four days at most
+  // 60 degrees of change, so that the jump at 180 degrees (over 300) is never taken for a zero.
   void Phases() {
     for (int quarter = 0; quarter < 4; ++quarter) {
       const TimeFunction f = [this, quarter](double jd) {
@@ -59,7 +61,8 @@ class Search {
     }
   }
 
-  // The Sun's longitude less 0, 90, 180, 270 degrees: about a degree a day, always growing.
+  // The Sun's longitude less 0, 90, 180, 270 degrees: about a degree a day, always growing; its
+  // zeros a year apart.
   void Seasons() {
     for (int quarter = 0; quarter < 4; ++quarter) {
       const TimeFunction f = [this, quarter](double jd) {
@@ -71,8 +74,9 @@ class Search {
     }
   }
 
-  // The Earth-Sun distance turns twice a year (the Moon's monthly pull on the Earth is too weak to
-  // add turns of its own); the Earth-Moon distance about every two weeks, never within ten days.
+  // The Earth-Sun distance turns twice a year (the Moon's monthly pull on the Earth, some 4700 km,
+  // bends it less than the orbit's own curvature at perihelion, so it adds no turns); the
+  // Earth-Moon distance about every two weeks, never within twelve days: more than two steps.
   void Apsides() {
     const TimeFunction sun = [this](double jd) { return places_.At(ephemeris::kSun, jd).distance; };
     for (const Turn& t : FindSampledTurns(sun, turnWindow_, kPlanetStep)) {
@@ -88,7 +92,7 @@ class Search {
   void Planets() {
     for (std::int16_t planet : kPlanetsToPluto) {
       // The planet's longitude less the Sun's moves by at most a few degrees a day (Mercury's
-      // retrograde), its zeros and its values of 180 degrees months apart.
+      // retrograde), its zeros and its values of 180 degrees six weeks apart at the least.
       const TimeFunction elongation = [this, planet](double jd) {
         return SignedDegrees(Longitude(planet, jd) - Longitude(ephemeris::kSun, jd));
       };
@@ -107,7 +111,7 @@ class Search {
         }
       } else {
         // The separation from the Sun turns at each greatest elongation and near each
-        // conjunction: for Mercury every three weeks or more.
+        // conjunction: for Mercury every two and a half weeks or more, over two steps.
         const TimeFunction separation = [this, planet](double jd) {
           const EclipticPlace& p = places_.At(planet, jd);
           const EclipticPlace& s = places_.At(ephemeris::kSun, jd);
@@ -125,9 +129,12 @@ class Search {
         Add(t.jd, t.maximum ? EventKind::kStationRetrograde : EventKind::kStationDirect, planet);
       }
     }
-    // Two planets' longitudes part by at most a few degrees a day; two zeros of their difference
-    // within a day would need it to turn within that day, which the planets' motions (weeks from
-    // one station to the next) do not allow but in a graze of a few hundredths of a degree.
+    // Two planets' longitudes part by at most a few degrees a day, but near a station of one of
+    // them two conjunctions can come days apart, in one step: the difference then turns while
+    // near zero, which FindGrazes looks for. Over the two steps around a sample a planet's
+    // longitude bends from the straight line by at most a (2 step)^2 / 8, under 2 degrees for
+    // Mercury's a of 0.2 degrees a day per day at the most; so a turn that stays farther than
+    // kGrazeDegrees from zero at all three samples around it cannot reach zero.
     for (std::size_t i = 0; i < std::size(kPlanetsToNeptune); ++i) {
       for (std::size_t j = i + 1; j < std::size(kPlanetsToNeptune); ++j) {
         const std::int16_t first = kPlanetsToNeptune[i];
@@ -135,14 +142,19 @@ class Search {
         const TimeFunction f = [this, first, second](double jd) {
           return SignedDegrees(Longitude(first, jd) - Longitude(second, jd));
         };
-        for (const Crossing& c : FindCrossings(f, window_, kJump)) {
+        std::vector<Crossing> crossings = FindCrossings(f, window_, kJump);
+        for (const Crossing& c : FindGrazes(f, window_, kPlanetStep, kGrazeDegrees)) {
+          crossings.push_back({c.jd, c.rising});
+        }
+        for (const Crossing& c : crossings) {
           Add(c.jd, EventKind::kPlanetConjunction, first, second, Latitude(first, c.jd) - Latitude(second, c.jd));
         }
       }
     }
   }
 
-  // The Moon's longitude less a planet's: it only grows, by 10 to 15 degrees a day.
+  // The Moon's longitude less a planet's: it only grows, by 10 to 17 degrees a day (Mercury's
+  // retrograde adds two); a zero a month, and in four days under 70 degrees of change.
   void Moon() {
     for (std::int16_t planet : kPlanetsToNeptune) {
       const TimeFunction f = [this, planet](double jd) {

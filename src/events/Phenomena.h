@@ -56,6 +56,11 @@ struct EventGroups {
   bool Has(EventGroup group) const { return on[static_cast<int>(group)]; }
 };
 
+// Days between the samples of the event functions (Phenomena.cpp says why each can take it).
+// A turn within one step of FirstPlaceDate or LastPlaceDate (EclipticPlace.h) is not bracketed:
+// keep a window that far inside them.
+inline constexpr double kSampleStep = 4.0;
+
 // The phenomena of the groups with instants in start..end (TDT Julian dates, both included), in
 // time order, each refined to 0.1 s of TDT. The ephemeris is set to full accuracy. Dates outside
 // FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched.
