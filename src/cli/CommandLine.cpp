@@ -487,7 +487,8 @@ a catalog record number, with _ for a blank and ? for any character.
 Options (each overrides the defaults file):
   --start DATE        Julian date (2448300.5), yymmdd.hhmmss (910101.12) or ISO 8601
                       (1991-03-21, 1991-03-21T18:00, 1991-03-21T18:00:30), in the
-                      report's time scale: TDT for places, UT for sidereal and navigation
+                      report's time scale: TDT for places, UT for sidereal, navigation
+                      and events
   --interval STEP     days (1, 0.25) or with a unit: 6h, 30m, 90s, 2d
   --lines N           number of table lines
   --lat DEG           latitude, north positive
