@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "cli/EventsReport.h"
 #include "ephemeris/DayNumber.h"
@@ -444,6 +445,20 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents) {
     error = std::string(options.days ? "--days" : "--only") + " is for the events report";
     return false;
+  }
+  if (kind == ReportKind::kEvents) {
+    // The menu's values that the phenomena do not use, refused rather than passed over.
+    const std::pair<bool, const char*> unused[] = {
+        {options.intervalDays.has_value(), "--interval"}, {options.lineCount.has_value(), "--lines"},
+        {options.latitude.has_value(), "--lat"},          {options.longitude.has_value(), "--lon"},
+        {options.catalog.has_value(), "--catalog"},       {options.output.has_value(), "--output"},
+    };
+    for (const auto& [given, option] : unused) {
+      if (given) {
+        error = std::string(option) + " is not for the events report (see deskeph --help)";
+        return false;
+      }
+    }
   }
   if (kind == ReportKind::kEvents && options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
       options.format != OutputFormat::kIcs) {
