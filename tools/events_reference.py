@@ -8,6 +8,10 @@ tools/fit_ephemeris.py reads it), python3-erfa and python3-numpy.
 
     tools/events_reference.py YEAR[:DT] ...     writes tests/fixtures/events_YEAR.txt
 
+    tools/events_reference.py --check PROGRAM YEAR ...
+                                                compares `PROGRAM events --year YEAR --format csv`
+                                                with the roots found here, writing nothing
+
 DT is the TDT - UT (seconds) of the year's tables, as `deskeph --year YEAR --version` names it
 (the header of its year file); for 1991 it is read from src/ephemeris/TimeAndVectors.h.
 
@@ -235,11 +239,63 @@ def year_delta_t(year):
     sys.exit("give the year's TDT - UT with --delta-t")
 
 
+# How closely the program's instants must agree, seconds (the events tests use the same).
+def tolerance(name):
+    if name in ("perigee", "apogee"):
+        return 60.0
+    if name in ("perihelion", "aphelion") or name.startswith("greatest-elongation"):
+        return 600.0
+    if name.startswith("station"):
+        return 1800.0
+    return 1.0
+
+
+def check(program, years, de):
+    """Compares the program's csv of each year with the roots found here; status 1 on a problem."""
+    import csv
+    import io
+    import subprocess
+    worst = {}
+    problems = 0
+    for year in years:
+        version = subprocess.run([program, "--year", str(year), "--version"], capture_output=True, text=True).stdout
+        dt = float(version.split("TDT - UT ")[1].split(" s")[0])
+        start = fe.julian_day_number(year, 1, 1) + 0.5 + dt / 86400.0
+        end = fe.julian_day_number(year + 1, 1, 1) + 0.5 + dt / 86400.0
+        reference = {}
+        for jd, name, body, _ in phenomena(Places(de, year), start, end):
+            reference.setdefault((name, body), []).append(jd)
+        output = subprocess.run([program, "events", "--year", str(year), "--format", "csv"], capture_output=True,
+                                text=True, check=True).stdout
+        ours = {}
+        for row in csv.DictReader(io.StringIO(output)):
+            ours.setdefault((row["event"], row["object"]), []).append(float(row["julian_date_tdt"]))
+        for key in sorted(set(reference) | set(ours)):
+            a, b = sorted(reference.get(key, [])), sorted(ours.get(key, []))
+            if len(a) != len(b):
+                print("%d %s %s: %d in the reference, %d from the program" % (year, key[0], key[1], len(a), len(b)))
+                problems += 1
+                continue
+            for x, y in zip(a, b):
+                seconds = abs(x - y) * 86400.0
+                worst[key[0]] = max(worst.get(key[0], 0.0), seconds)
+                if seconds > tolerance(key[0]):
+                    print("%d %s %s at %.6f: %.3f s apart" % (year, key[0], key[1], x, seconds))
+                    problems += 1
+        print("%d: %d events" % (year, sum(len(v) for v in reference.values())), flush=True)
+    for name in sorted(worst):
+        print("worst %-26s %8.3f s" % (name, worst[name]))
+    print("problems: %d" % problems)
+    return 1 if problems else 0
+
+
 def main():
     args = sys.argv[1:]
     if not args:
         sys.exit(__doc__)
     de = fe.De200(fe.DE200_PATH)
+    if args[0] == "--check":
+        sys.exit(check(args[1], [int(a) for a in args[2:]], de))
     for arg in args:
         year_text, _, delta = arg.partition(":")
         year = int(year_text)
