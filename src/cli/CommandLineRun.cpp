@@ -11,6 +11,7 @@
 #include "cli/AnsweringConsole.h"
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
+#include "cli/EventsReport.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
 #include "platform/DataDirectory.h"
@@ -61,7 +62,8 @@ class RecordCollector final : public shell::ReportRecordObserver {
         break;
       }
       case OutputFormat::kCsv:  // a view of the report's rows
-      case OutputFormat::kSvg: break;
+      case OutputFormat::kSvg:
+      case OutputFormat::kIcs: break;
     }
   }
 
@@ -153,6 +155,7 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kRiseSet: reports::RiseSetReport(context); break;
     case ReportKind::kNavigation: reports::NavigationReport(context); break;
     case ReportKind::kDaily: reports::DailyConfigurationReport(context); break;
+    case ReportKind::kEvents: break;  // no menu function: RunEventsReport
   }
 }
 
@@ -175,6 +178,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     return kExitUsage;
   }
   const ReportKind kind = *options.report;
+  if (kind == ReportKind::kEvents) return RunEventsReport(options, out, errors, year);
   Answers answers;
   answers.objectName = options.object;
   answers.positionKey = PositionKey(kind);
