@@ -10,6 +10,7 @@
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
+#include "shell/InitialValues.h"
 
 #ifndef DESKEPH_VERSION
 #define DESKEPH_VERSION "0.0.0"
@@ -24,7 +25,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 9> kReports = {{
+constexpr std::array<ReportRow, 11> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -34,6 +35,8 @@ constexpr std::array<ReportRow, 9> kReports = {{
     {"riseset", ReportKind::kRiseSet},
     {"navigation", ReportKind::kNavigation},
     {"daily", ReportKind::kDaily},
+    {"altaz", ReportKind::kAltAz},
+    {"tonight", ReportKind::kTonight},
 }};
 
 struct FormatRow {
@@ -48,7 +51,9 @@ constexpr std::array<FormatRow, 4> kFormats = {{
     {"svg", OutputFormat::kSvg},
 }};
 
-bool TakesObject(ReportKind kind) { return kind != ReportKind::kSidereal && kind != ReportKind::kDaily; }
+bool TakesObject(ReportKind kind) {
+  return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kTonight;
+}
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
 bool ParseReal(std::string_view text, double& value) {
@@ -140,7 +145,7 @@ std::string FormatNames() {
 enum OptionId {
   kHelp = 'h',
   kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight,
+  kYearOption, kRotation, kTwilight, kHeight, kExact, kTopocentric,
 };
 
 constexpr option kLongOptions[] = {
@@ -159,6 +164,9 @@ constexpr option kLongOptions[] = {
     {"year", required_argument, nullptr, kYearOption},
     {"rotation", no_argument, nullptr, kRotation},
     {"twilight", no_argument, nullptr, kTwilight},
+    {"height", required_argument, nullptr, kHeight},
+    {"exact", no_argument, nullptr, kExact},
+    {"topocentric", no_argument, nullptr, kTopocentric},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -229,6 +237,13 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
         return false;
       }
       options.timeZone = static_cast<int>(whole);
+      return true;
+    case kHeight:
+      if (!ParseReal(value, real) || real < shell::kLowestHeight || real > shell::kHighestHeight) {
+        error = "--height " + quoted + ": not a height in metres above the WGS84 ellipsoid from -12000 to 100000";
+        return false;
+      }
+      options.height = real;
       return true;
     case kCatalog:
       if (value.find_first_not_of(' ') == std::string_view::npos) {
@@ -361,6 +376,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
       case kVersion: options.version = true; break;
       case kRotation: options.rotation = true; break;
       case kTwilight: options.twilight = true; break;
+      case kExact: options.exact = true; break;
+      case kTopocentric: options.topocentric = true; break;
       default:
         if (!TakeValue(id, optarg != nullptr ? optarg : "", options, error)) return false;
         break;
@@ -405,6 +422,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   }
   if (options.twilight && kind != ReportKind::kRiseSet) {
     error = "--twilight is for the riseset report";
+    return false;
+  }
+  if (options.exact && kind != ReportKind::kRiseSet) {
+    error = "--exact is for the riseset report";
+    return false;
+  }
+  if (options.topocentric && kind != ReportKind::kApparent) {
+    error = "--topocentric is for the apparent report";
     return false;
   }
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {

@@ -12,7 +12,7 @@ namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily };
+                        kNavigation, kDaily, kAltAz, kTonight };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg };
@@ -37,6 +37,9 @@ struct CommandLineOptions {
   bool rotation = false;  // physical: the rotation table instead of illumination
   bool twilight = false;  // riseset: the twilight table as well
   std::optional<int> year;  // the tables of this year (1960 to 2049) in place of the built-in ones
+  std::optional<double> height;  // metres above the WGS84 ellipsoid
+  bool exact = false;        // riseset: true crossings found with the event search
+  bool topocentric = false;  // apparent: places seen from the observer
 };
 
 // Reads the arguments (argv[0] is the program). Returns false with a message (without the

@@ -11,6 +11,7 @@
 #include "cli/AnsweringConsole.h"
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
+#include "cli/SkyReports.h"
 #include "platform/CodePage437.h"
 #include "platform/DataDirectory.h"
 #include "reports/DailyConfigurationReport.h"
@@ -154,6 +155,8 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kRiseSet: reports::RiseSetReport(context); break;
     case ReportKind::kNavigation: reports::NavigationReport(context); break;
     case ReportKind::kDaily: reports::DailyConfigurationReport(context); break;
+    case ReportKind::kAltAz:
+    case ReportKind::kTonight: break;  // run by RunSkyReport
   }
 }
 
@@ -224,6 +227,8 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (options.timeZone) values.timeZone = static_cast<std::int16_t>(*options.timeZone);
 
   if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
+  // The sky from a place: reports of their own rows, not run through the menu.
+  if (IsSkyReport(options)) return RunSkyReport(options, session, values, out, errors);
 
   // The csv table's own objects: the same values and catalog, its own console and state.
   std::unique_ptr<AnsweringConsole> csvConsole;

@@ -198,6 +198,8 @@ void CsvTable::Start() {
                                      "elongation_degrees", "direction", "magnitude", "diameter_arcsec",
                                      "illuminated_fraction", "moon_phase"});
       break;
+    case ReportKind::kAltAz:
+    case ReportKind::kTonight: break;  // tables of their own (SkyReports.cpp)
   }
 }
 
@@ -211,6 +213,8 @@ void CsvTable::Record(std::span<const shell::LayoutValue> values) {
     case ReportKind::kSidereal: SiderealRow(values); break;
     case ReportKind::kNavigation: NavigationRow(values); break;
     case ReportKind::kDaily: DailyRow(values); break;
+    case ReportKind::kAltAz:
+    case ReportKind::kTonight: break;
     case ReportKind::kRiseSet:
       // A day row: year, month, day, then the ephemeris transit; the twilight rows have a text there.
       if (values.size() >= 6 && std::holds_alternative<std::int64_t>(values[0]) && AsReal(values[3]) != nullptr) {

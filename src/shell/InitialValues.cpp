@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 // Only the first columns of a line matter; the rest of a long line is skipped, not stored.
 constexpr std::size_t kKeptColumns = 256;
 constexpr int kDefaultsLines = 6;
+constexpr int kLinesWithHeight = 7;
 // Six lines of kept columns with their line ends fit in this many bytes, with room to spare; a
 // file whose six lines do not begin within them is read as if it ended there, so that a huge
 // file without line breaks costs no more to refuse than a short one.
@@ -68,7 +70,17 @@ void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& pa
   InitialValues read;
   const LayoutTarget targets[] = {&read.startDate, &read.latitude, &read.longitude,
                                   &read.interval,  &read.lineCount, &read.timeZone};
-  if (!ReadLines(path, kDefaultsLines, lines) || !layout.Read(lines, targets)) {
+  static const RecordLayout heightLayout("(T20,F13.5)");
+  bool readable = ReadLines(path, kLinesWithHeight, lines);
+  if (readable && static_cast<int>(lines.size()) == kLinesWithHeight) {
+    // The height is optional: a file of six lines reads as it always has.
+    const std::vector<std::string> heightLine{lines.back()};
+    lines.pop_back();
+    const LayoutTarget heightTarget[] = {&read.height};
+    readable = heightLayout.Read(heightLine, heightTarget) && std::isfinite(read.height) &&
+               read.height >= kLowestHeight && read.height <= kHighestHeight;
+  }
+  if (!readable || !layout.Read(lines, targets)) {
     sink.Message({"Error reading file DE.DFT!!!"});
     sink.Message({"Built in default values will be used."});
     return;
