@@ -1,6 +1,7 @@
 #include "cli/SkyReports.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/CodePage437.h"
 #include "reports/AltAzTable.h"
 #include "reports/RiseSetComputation.h"
+#include "reports/Tonight.h"
 #include "shell/AngleFormatting.h"
 #include "shell/DateConversion.h"
 
@@ -298,6 +300,104 @@ std::string ExactCsv(bool twilight, int zone, const std::vector<events::ExactRis
   return out;
 }
 
+// ---- tonight ----
+
+using reports::TonightEvent;
+
+constexpr const char* kTonightEventNames[] = {
+    "sunset", "civil-dusk", "nautical-dusk", "astronomical-dusk", "astronomical-dawn", "nautical-dawn", "civil-dawn",
+    "sunrise", "rise", "transit", "set", "at-nautical-dusk", "visible-from", "visible-to", "magnitude",
+    "illuminated-fraction"};
+
+constexpr const char* kBodyNames[] = {"Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter",
+                                      "Saturn", "Uranus", "Neptune", "Pluto", "Moon"};
+
+const reports::TonightRow* FindRow(const reports::TonightTable& table, std::int16_t body, TonightEvent event) {
+  for (const reports::TonightRow& row : table.rows) {
+    if (row.body == body && row.event == event && !std::isnan(row.jdUt)) return &row;
+  }
+  return nullptr;
+}
+
+std::string ClockTime(const reports::TonightRow* row, int zone) {
+  if (row == nullptr) return "--:--";
+  const shell::CalendarDate date = ZoneDate(row->jdUt + 30.0 / 86400.0, zone);
+  const int minutes = static_cast<int>(date.hours * 60.0);
+  return Printf("%02d:%02d", minutes / 60, minutes % 60);
+}
+
+std::vector<std::string> TonightText(const shell::InitialValues& values, const reports::TonightTable& table) {
+  const int zone = values.timeZone;
+  const shell::CalendarDate first = ZoneDate(table.noonUt, zone);
+  const shell::CalendarDate next = ZoneDate(table.noonUt + 1.0, zone);
+  double longitude = values.longitude;
+  std::string longitudeText, latitudeText;
+  shell::FormatLongLat(longitude, values.latitude, longitudeText, latitudeText);
+  std::vector<std::string> lines;
+  lines.push_back(Centred(Printf("Tonight, %d %.3s %d to %.3s %d", first.year, first.monthName.data(), first.day,
+                                 next.monthName.data(), next.day)));
+  lines.push_back(" Longitude " + longitudeText + "   Latitude " + latitudeText + Printf("   Height %6.0f m", values.height) +
+                  Printf("   Time Zone UT%+3d", zone));
+  lines.push_back("");
+  auto at = [&](std::int16_t body, TonightEvent e) { return ClockTime(FindRow(table, body, e), zone); };
+  const bool sets = FindRow(table, ephemeris::kSun, TonightEvent::kSunset) != nullptr;
+  const bool rises = FindRow(table, ephemeris::kSun, TonightEvent::kSunrise) != nullptr;
+  lines.push_back(" Sun      sets " + at(0, TonightEvent::kSunset) + "   rises " + at(0, TonightEvent::kSunrise) +
+                  Printf("   lowest %.1f", table.lowestSun) + kDegree);
+  lines.push_back(" Dusk     civil " + at(0, TonightEvent::kCivilDusk) + "   nautical " +
+                  at(0, TonightEvent::kNauticalDusk) + "   astronomical " + at(0, TonightEvent::kAstronomicalDusk));
+  lines.push_back(" Dawn     astronomical " + at(0, TonightEvent::kAstronomicalDawn) + "   nautical " +
+                  at(0, TonightEvent::kNauticalDawn) + "   civil " + at(0, TonightEvent::kCivilDawn));
+  if (!sets && !rises && table.lowestSun > events::kRiseSetAltitude) {
+    lines.push_back(" The Sun does not set tonight: no darkness tonight.");
+  } else if (table.lowestSun > -18.0) {
+    const double level = table.lowestSun > -6.0 ? -6.0 : table.lowestSun > -12.0 ? -12.0 : -18.0;
+    lines.push_back(Printf(" No darkness tonight: the Sun's centre stays above %.0f", level) + kDegree +
+                    (level == -18.0 ? " (no astronomical night)." : "."));
+  }
+  const reports::TonightRow* fraction = FindRow(table, ephemeris::kMoon, TonightEvent::kIlluminatedFraction);
+  lines.push_back(" Moon     rises " + at(10, TonightEvent::kRise) + "   sets " + at(10, TonightEvent::kSet) +
+                  Printf("   illuminated %3.0f%% at midnight", fraction != nullptr ? fraction->value * 100.0 : 0.0));
+  lines.push_back("");
+  lines.push_back(std::string(" Planet    Rise Transit   Set  at nautical dusk  Mag   Seen (above 5") + kDegree +
+                  ", Sun below -6" + kDegree + ")");
+  lines.push_back(std::string("                                  Alt     Azm") + "");
+  for (std::int16_t body : {1, 2, 4, 5, 6, 7, 8}) {
+    const auto b = static_cast<std::int16_t>(body);
+    std::string line = Printf(" %-8s %s  %s  %s", kBodyNames[b], at(b, TonightEvent::kRise).c_str(),
+                              at(b, TonightEvent::kTransit).c_str(), at(b, TonightEvent::kSet).c_str());
+    const reports::TonightRow* dusk = FindRow(table, b, TonightEvent::kAtNauticalDusk);
+    line += dusk != nullptr ? Printf(" %6.1f  %6.1f", dusk->altitude, dusk->azimuth) : std::string("      --      --");
+    const reports::TonightRow* magnitude = FindRow(table, b, TonightEvent::kMagnitude);
+    line += Printf(" %5.1f   ", magnitude != nullptr ? magnitude->value : 0.0);
+    bool seen = false;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+      const reports::TonightRow& row = table.rows[i];
+      if (row.body != b || row.event != TonightEvent::kVisibleFrom || i + 1 >= table.rows.size()) continue;
+      const reports::TonightRow& to = table.rows[i + 1];
+      line += (seen ? ", " : "") + ClockTime(&row, zone) + "-" + ClockTime(&to, zone) + Printf(" %.1f h", row.value);
+      seen = true;
+    }
+    if (!seen) line += "not seen";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string TonightCsv(const reports::TonightTable& table, int zone) {
+  std::string out = "object,event,date_time,altitude_deg,azimuth_deg,value\n";
+  for (const reports::TonightRow& row : table.rows) {
+    if (std::isnan(row.jdUt)) continue;
+    std::string name = kBodyNames[row.body];
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool valueOnly = row.event == TonightEvent::kMagnitude || row.event == TonightEvent::kIlluminatedFraction;
+    out += name + "," + kTonightEventNames[static_cast<int>(row.event)] + "," + ZoneIso(row.jdUt, zone) + "," +
+           (valueOnly ? std::string() : CsvNumber(row.altitude)) + "," +
+           (valueOnly ? std::string() : CsvNumber(row.azimuth)) + "," + CsvNumber(row.value) + "\n";
+  }
+  return out;
+}
+
 // The UT Julian date of 0h zone time of the zone day that holds the instant jd (taken as zone
 // time when zoneDates, else as it is).
 double ZoneMidnightUt(double jd, int zone) { return std::floor(jd - 0.5) + 0.5 - zone / 24.0; }
@@ -364,6 +464,16 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
     endedEarly = static_cast<int>(rows.size()) < lines;
     text = ExactText(target, values, options.twilight, rows, tdtMinusUt);
     csv = ExactCsv(options.twilight, values.timeZone, rows, tdtMinusUt);
+  } else if (kind == ReportKind::kTonight) {
+    const double noonUt = ZoneMidnightUt(values.startDate, values.timeZone) + 0.5;
+    const reports::TonightTable table =
+        reports::ComputeTonight(objects.places, objects.ephemeris, objects.precessionNutation, place, noonUt);
+    if (!table.complete) {
+      Say(errors, "the night is outside the span of the ephemeris");
+      return kExitUsage;
+    }
+    text = TonightText(values, table);
+    csv = TonightCsv(table, values.timeZone);
   } else {
     Say(errors, "this report is not available yet");
     return kExitUsage;
