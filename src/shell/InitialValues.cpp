@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -59,6 +60,19 @@ bool ReadLines(const std::string& path, int count, std::vector<std::string>& lin
   return true;
 }
 
+// A seventh line whose label (the first 19 columns) begins with the word Height, in any case.
+bool IsHeightLine(const std::vector<std::string>& line) {
+  if (line.empty()) return false;
+  const std::string label = line.front().substr(0, 19);
+  const std::size_t first = label.find_first_not_of(' ');
+  if (first == std::string::npos || label.size() < first + 6) return false;
+  static constexpr char kWord[] = "height";
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (std::tolower(static_cast<unsigned char>(label[first + i])) != kWord[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path) {
@@ -72,10 +86,14 @@ void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& pa
                                   &read.interval,  &read.lineCount, &read.timeZone};
   static const RecordLayout heightLayout("(T20,F13.5)");
   bool readable = ReadLines(path, kLinesWithHeight, lines);
+  std::vector<std::string> heightLine;
   if (readable && static_cast<int>(lines.size()) == kLinesWithHeight) {
-    // The height is optional: a file of six lines reads as it always has.
-    const std::vector<std::string> heightLine{lines.back()};
+    // The height is optional: a file of six lines, or one whose seventh line is a note, reads as
+    // it always has; a seventh line labelled Height must hold a height.
+    heightLine.push_back(lines.back());
     lines.pop_back();
+  }
+  if (readable && IsHeightLine(heightLine)) {
     const LayoutTarget heightTarget[] = {&read.height};
     readable = heightLayout.Read(heightLine, heightTarget) && std::isfinite(read.height) &&
                read.height >= kLowestHeight && read.height <= kHighestHeight;
