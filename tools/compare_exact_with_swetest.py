@@ -23,10 +23,10 @@ def ours(binary, body, latitude):
     out = subprocess.run([os.path.abspath(binary), "riseset", body, "--exact", "--lat", str(latitude), "--lon", "20",
                           "--zone", "0", "--start", "1991-01-01", "--lines", str(DAYS), "--format", "csv"],
                          capture_output=True, text=True, check=True, cwd="/tmp").stdout.splitlines()
-    header = out[0].split(",")
+    header = out[0].strip().split(",")
     events = []
     for line in out[1:]:
-        f = dict(zip(header, line.split(",")))
+        f = dict(zip(header, line.strip().split(",")))
         for key, kind in (("rise", "rise"), ("set", "set"), ("rise_2", "rise"), ("set_2", "set")):
             if f.get(key):
                 events.append((kind, datetime.datetime.fromisoformat(f[key]).replace(tzinfo=None)))

@@ -45,7 +45,7 @@ def apparent_places(program, body, start, step, lines):
                           str(lines), "--format", "csv"], check=True, capture_output=True, text=True, cwd="/tmp").stdout
     rows = []
     for line in out.splitlines()[1:]:
-        f = line.split(",")
+        f = line.strip().split(",")
         rows.append((float(f[0]), float(f[2]), float(f[3]), float(f[4])))
     return rows
 

@@ -446,15 +446,18 @@ std::string UsageText() {
        deskeph --version
 
 Reports (the menu key in brackets):
-  apparent OBJECT       apparent geocentric places (F3 F1)
+  apparent OBJECT       apparent geocentric places (F3 F1); --topocentric: from the place
   astrometric OBJECT    astrometric geocentric places (F3 F2)
   heliocentric OBJECT   heliocentric ecliptic coordinates of date (F3 F3)
   barycentric OBJECT    barycentric rectangular coordinates (F3 F4)
   physical OBJECT       physical ephemeris, illumination; --rotation for rotation (F4)
   sidereal              Greenwich and local sidereal times (F5)
-  riseset OBJECT        rise, transit and set; --twilight adds twilight, SUN only (F6)
+  riseset OBJECT        rise, transit and set; --twilight adds twilight, SUN only (F6);
+                        --exact: true crossings, day by day in zone time
   navigation OBJECT     navigation table for an object and the Sun, or ALL (F7)
   daily                 daily configuration of the Sun, Moon and planets (F8)
+  altaz OBJECT          topocentric azimuth and altitude from --start (UT)
+  tonight               the night from the start date: Sun, twilight, Moon, planets
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -468,6 +471,7 @@ Options (each overrides the defaults file):
   --lat DEG           latitude, north positive
   --lon DEG           longitude, east positive
   --zone H            time zone, zone time minus UT, whole hours
+  --height M          metres above the WGS84 ellipsoid (default 0; -12000 to 100000)
   --catalog N|FILE    catalog number or catalog file, as F9
   --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
@@ -478,6 +482,8 @@ Options (each overrides the defaults file):
                       also for the interactive program)
   --rotation          physical: the rotation table
   --twilight          riseset SUN: the twilight table as well
+  --exact             riseset: exact rise, transit and set (and twilight) by day
+  --topocentric       apparent: places seen from the observer
   -h, --help          this text
   --version           the version and the ephemeris span
 
@@ -488,6 +494,8 @@ Examples:
   deskeph apparent MARS --start 1991-03-21 --lines 10
   deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7
   deskeph sidereal --start 2448300.5 --interval 6h --format csv
+  deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30
+  deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10
 )";
 }
 

@@ -186,14 +186,14 @@ std::vector<std::string> AltAzText(const Target& target, const shell::InitialVal
 std::string AltAzCsv(const Target& target, int zone, bool zoned, const std::vector<reports::AltAzRow>& rows) {
   const bool disc = HasDisc(target.code);
   std::string out = "julian_date_ut,date_time,azimuth_deg,altitude_deg,apparent_altitude_deg";
-  out += disc ? ",semidiameter_deg\n" : "\n";
+  out += disc ? ",semidiameter_deg\r\n" : "\r\n";
   for (const reports::AltAzRow& row : rows) {
     std::string date = IsoDateTime(row.julianDateUt + (zoned ? zone / 24.0 : 0.0));
     if (zoned) date += Printf("%c%02d:00", zone < 0 ? '-' : '+', std::abs(zone));
     out += CsvNumber(row.julianDateUt) + "," + date + "," + CsvNumber(row.azimuth) + "," + CsvNumber(row.altitude) +
            "," + CsvNumber(row.apparentAltitude);
     if (disc) out += "," + CsvNumber(row.semidiameter);
-    out += "\n";
+    out += "\r\n";
   }
   return out;
 }
@@ -280,7 +280,7 @@ std::string ExactCsv(bool twilight, int zone, const std::vector<events::ExactRis
       "date,rise,rise_azimuth_deg,transit,transit_altitude_deg,set,set_azimuth_deg,rise_2,rise_2_azimuth_deg,"
       "transit_2,transit_2_altitude_deg,set_2,set_2_azimuth_deg,all_day";
   if (twilight) out += ",civil_dawn,civil_dusk,nautical_dawn,nautical_dusk,astronomical_dawn,astronomical_dusk";
-  out += "\n";
+  out += "\r\n";
   auto time = [&](const std::vector<events::SkyEvent>& list, std::size_t k) {
     return k < list.size() ? ZoneIso(list[k].jd - tdtMinusUt, zone) : std::string();
   };
@@ -297,7 +297,7 @@ std::string ExactCsv(bool twilight, int zone, const std::vector<events::ExactRis
     if (twilight) {
       for (std::size_t i = 0; i < 3; ++i) out += "," + time(day.dawns[i], 0) + "," + time(day.dusks[i], 0);
     }
-    out += "\n";
+    out += "\r\n";
   }
   return out;
 }
@@ -387,7 +387,7 @@ std::vector<std::string> TonightText(const shell::InitialValues& values, const r
 }
 
 std::string TonightCsv(const reports::TonightTable& table, int zone) {
-  std::string out = "object,event,date_time,altitude_deg,azimuth_deg,value\n";
+  std::string out = "object,event,date_time,altitude_deg,azimuth_deg,value\r\n";
   for (const reports::TonightRow& row : table.rows) {
     if (std::isnan(row.jdUt)) continue;
     std::string name = kBodyNames[row.body];
@@ -395,7 +395,7 @@ std::string TonightCsv(const reports::TonightTable& table, int zone) {
     const bool valueOnly = row.event == TonightEvent::kMagnitude || row.event == TonightEvent::kIlluminatedFraction;
     out += name + "," + kTonightEventNames[static_cast<int>(row.event)] + "," + ZoneIso(row.jdUt, zone) + "," +
            (valueOnly ? std::string() : CsvNumber(row.altitude)) + "," +
-           (valueOnly ? std::string() : CsvNumber(row.azimuth)) + "," + CsvNumber(row.value) + "\n";
+           (valueOnly ? std::string() : CsvNumber(row.azimuth)) + "," + CsvNumber(row.value) + "\r\n";
   }
   return out;
 }
@@ -447,12 +447,12 @@ std::vector<std::string> TopocentricRecords(const Target& target, const shell::I
 
 std::string TopocentricCsv(const Target& target, const std::vector<reports::TopocentricRow>& rows) {
   const bool star = target.code < 0;
-  std::string out = star ? "julian_date,date_time,ra_hours,dec_degrees\n"
-                         : "julian_date,date_time,ra_hours,dec_degrees,distance_au\n";
+  std::string out = star ? "julian_date,date_time,ra_hours,dec_degrees\r\n"
+                         : "julian_date,date_time,ra_hours,dec_degrees,distance_au\r\n";
   for (const reports::TopocentricRow& r : rows) {
     out += CsvNumber(r.jd) + "," + IsoDateTime(r.jd) + "," + CsvNumber(r.ra) + "," + CsvNumber(r.dec);
     if (!star) out += "," + CsvNumber(r.distance);
-    out += "\n";
+    out += "\r\n";
   }
   return out;
 }
