@@ -10,6 +10,7 @@
 #include "catalog/ObjectLookup.h"
 #include "cli/CommandLineRun.h"
 #include "cli/CsvTable.h"
+#include "cli/ExactDaylightChart.h"
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"
@@ -509,6 +510,16 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
       return kExitUsage;
     }
     const events::ObserverSky sky(objects.places, objects.ephemeris, place, target.code);
+    if (options.format == OutputFormat::kSvg) {
+      std::string svg;
+      if (!ExactDaylightChart(sky, objects.ephemeris, ZoneMidnightUt(values.startDate, values.timeZone), lines,
+                              ChartPlace{values.latitude, values.longitude, values.timeZone}, svg)) {
+        Say(errors, "the days are outside the span of the ephemeris");
+        return kExitUsage;
+      }
+      out = svg;
+      return kExitDone;
+    }
     events::ExactRiseSetRequest request;
     request.firstDayUt = ZoneMidnightUt(values.startDate, values.timeZone);
     request.days = lines;

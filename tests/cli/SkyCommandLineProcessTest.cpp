@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -218,6 +219,16 @@ TEST_F(SkyProcess, ExactRiseSetMarksAndWidth) {
   const Process year = Run(kProgram + " riseset MOON --exact --lat 75 --lon 20 --zone 1 --lines 365");
   ASSERT_EQ(year.status, 0) << year.errors;
   for (const std::string& line : Lines(year.out)) EXPECT_LE(Columns(line), 80u) << line;
+  // The daylight chart from the exact crossings: one SVG document, as the table's chart is.
+  const Process chart =
+      Run(kProgram + " riseset SUN --exact --twilight --format svg --lat 75 --lon 15 --zone 1 --lines 365");
+  ASSERT_EQ(chart.status, 0) << chart.errors;
+  EXPECT_EQ(chart.out.rfind("<?xml", 0), 0u);
+  EXPECT_NE(chart.out.find("</svg>"), std::string::npos);
+  if (std::system("command -v xmllint > /dev/null 2>&1") == 0) {
+    std::ofstream(directory_ / "chart.svg") << chart.out;
+    EXPECT_EQ(Run("xmllint --noout chart.svg").status, 0);
+  }
   // At the span's edge the rows stop with status 3.
   const Process edge = Run(kProgram + " riseset SUN --exact --start 1992-01-10 --lines 30");
   EXPECT_EQ(edge.status, 3);
