@@ -69,9 +69,7 @@ bool ExactDaylightChart(const events::ObserverSky& sky, const ephemeris::Ephemer
     const events::SkyEvent& transit = day.transits.front();
     auto hours = [&](double jd) { return (jd - tdtMinusUt - day.startUt) * 24.0; };
     events.transitHours = hours(transit.jd);
-    events::SkyState atTransit;
-    sky.At(transit.jd, atTransit);
-    const bool limbUp = atTransit.altitude + atTransit.semidiameter > events::kRiseSetAltitude;
+    const bool limbUp = transit.altitude + transit.semidiameter > events::kRiseSetAltitude;
     const double rise = Nearest(levels[0], transit.jd, true);
     const double set = Nearest(levels[0], transit.jd, false);
     // Without a crossing in a half day the Sun stayed on the side of the horizon it has at transit.
@@ -80,7 +78,7 @@ bool ExactDaylightChart(const events::ObserverSky& sky, const ephemeris::Ephemer
     events.riseText = std::isnan(rise) ? (limbUp ? "** ** " : "-- -- ") : "";
     events.setText = std::isnan(set) ? (limbUp ? "** ** " : "-- -- ") : "";
     for (int k = 0; k < 3; ++k) {
-      const bool above = atTransit.altitude > events::kTwilightAltitudes[static_cast<std::size_t>(k)];
+      const bool above = transit.altitude > events::kTwilightAltitudes[static_cast<std::size_t>(k)];
       const double morning = Nearest(levels[k + 1], transit.jd, true);
       const double evening = Nearest(levels[k + 1], transit.jd, false);
       // The twilight table's marks: "-- --" above the level for that half day, "## ##" below it.

@@ -351,9 +351,12 @@ std::vector<std::string> TonightText(const shell::InitialValues& values, const r
                   at(0, TonightEvent::kNauticalDusk) + "   astronomical " + at(0, TonightEvent::kAstronomicalDusk));
   lines.push_back(" Dawn     astronomical " + at(0, TonightEvent::kAstronomicalDawn) + "   nautical " +
                   at(0, TonightEvent::kNauticalDawn) + "   civil " + at(0, TonightEvent::kCivilDawn));
-  if (!sets && !rises && table.lowestSun > events::kRiseSetAltitude) {
-    lines.push_back(" The Sun does not set tonight: no darkness tonight.");
-  } else if (table.lowestSun > -18.0) {
+  // Without a sunset or a sunrise the Sun stays on one side of the horizon from noon to noon.
+  const bool upAllNight = !sets && !rises && table.lowestSun > events::kRiseSetAltitude;
+  const bool downAllDay = !sets && !rises && table.highestSun < events::kRiseSetAltitude;
+  if (upAllNight) lines.push_back(" The Sun does not set tonight: no darkness tonight.");
+  if (downAllDay) lines.push_back(" The Sun does not rise from noon to noon.");
+  if (!upAllNight && table.lowestSun > -18.0) {
     const double level = table.lowestSun > -6.0 ? -6.0 : table.lowestSun > -12.0 ? -12.0 : -18.0;
     lines.push_back(Printf(" No darkness tonight: the Sun's centre stays above %.0f", level) + kDegree +
                     (level == -18.0 ? " (no astronomical night)." : "."));

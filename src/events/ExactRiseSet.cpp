@@ -77,6 +77,7 @@ SkyEvent EventAt(const ObserverSky& sky, double jd, double (*refraction)(double)
     event.azimuth = s.azimuth;
     event.altitude = s.altitude;
     event.apparentAltitude = s.altitude + (refraction != nullptr ? refraction(s.altitude) : 0.0);
+    event.semidiameter = s.semidiameter;
   }
   return event;
 }

@@ -20,12 +20,14 @@ inline constexpr std::array<double, 3> kTwilightAltitudes{-6.0, -12.0, -18.0};
 enum class DayMark { kNone, kUpAllDay, kDownAllDay };
 
 // One crossing: TDT Julian date; azimuth (degrees from north through east) of the centre then;
-// altitude of the centre without refraction and with it (degrees; meaningful for a transit).
+// altitude of the centre without refraction and with it (degrees; meaningful for a transit);
+// the topocentric semidiameter (degrees, 0 without a disc).
 struct SkyEvent {
   double jd = 0.0;
   double azimuth = 0.0;
   double altitude = 0.0;
   double apparentAltitude = 0.0;
+  double semidiameter = 0.0;
 };
 
 // One day of zone time, midnight to midnight, and what happened in it, in time order.

@@ -107,9 +107,11 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
   for (bool valid : sunSamples.valid) table.complete = table.complete && valid;
   if (!table.complete) return table;
   table.lowestSun = 90.0;
+  table.highestSun = -90.0;
   for (std::size_t i = 0; i < sunSamples.times.size(); ++i) {
     if (sunSamples.times[i] >= start && sunSamples.times[i] <= end) {
       table.lowestSun = std::min(table.lowestSun, sunSamples.states[i].altitude);
+      table.highestSun = std::max(table.highestSun, sunSamples.states[i].altitude);
     }
   }
   const auto sunRiseSet = events::LevelCrossings(sun, sunSamples, events::kRiseSetAltitude, true);

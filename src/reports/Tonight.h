@@ -33,6 +33,7 @@ struct TonightTable {
   std::vector<TonightRow> rows;
   double noonUt = 0.0;        // UT Julian date of the zone noon that begins the night
   double lowestSun = 0.0;     // the lowest altitude of the Sun's centre in the night, degrees
+  double highestSun = 0.0;    // and the highest, from noon to noon (of the samples, every 2 h)
   bool complete = true;       // false when the night runs past the ephemeris span
 };
 
