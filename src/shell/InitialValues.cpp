@@ -70,7 +70,8 @@ bool IsHeightLine(const std::vector<std::string>& line) {
   for (std::size_t i = 0; i < 6; ++i) {
     if (std::tolower(static_cast<unsigned char>(label[first + i])) != kWord[i]) return false;
   }
-  return true;
+  // The word itself, not the start of a longer one ("Heights are ..." is a note).
+  return label.size() == first + 6 || !std::isalpha(static_cast<unsigned char>(label[first + 6]));
 }
 
 }  // namespace
