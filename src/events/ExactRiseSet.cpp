@@ -89,16 +89,14 @@ std::vector<ExactRiseSetDay> ComputeExactRiseSet(const ObserverSky& sky, const e
   const double end = start + request.days;
   const SkySamples samples = SampleSky(sky, start, end);
 
-  // The days wholly covered by valid samples.
-  int days = 0;
-  for (int d = 0; d < request.days; ++d) {
-    bool covered = true;
-    for (std::size_t i = 0; i < samples.times.size() && covered; ++i) {
-      const double t = samples.times[i];
-      if (t >= start + d - kSkySampleStep && t <= start + d + 1 + kSkySampleStep && !samples.valid[i]) covered = false;
-    }
-    if (!covered) break;
-    days = d + 1;
+  // The days wholly covered by valid samples, from the first: those that end a step before the
+  // first sample that failed.
+  int days = request.days;
+  for (std::size_t i = 0; i < samples.times.size(); ++i) {
+    if (samples.valid[i]) continue;
+    days = 0;
+    while (days < request.days && start + days + 1 + kSkySampleStep < samples.times[i]) ++days;
+    break;
   }
 
   std::vector<ExactRiseSetDay> rows(days);
