@@ -2,6 +2,7 @@
 // and from DE.DFT, tonight against the exact rise-set and altaz tables of the same place.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -181,6 +182,19 @@ TEST_F(SkyProcess, TonightAgreesWithExactRiseSetAndAltaz) {
     EXPECT_EQ(TonightRow(csv.out, "sun", "sunrise")[2], second[1]) << n.place;
     EXPECT_EQ(TonightRow(csv.out, "sun", "civil-dusk")[2], first[15]) << n.place;
     EXPECT_EQ(TonightRow(csv.out, "sun", "civil-dawn")[2], second[14]) << n.place;
+
+    // The Moon's and Venus' rise and set are among the exact table's events of the two days.
+    for (const char* object : {"moon", "venus"}) {
+      std::string name = object;
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const Process exact = Run(kProgram + " riseset " + name + " --exact --format csv --lines 2" + where);
+      ASSERT_EQ(exact.status, 0) << exact.errors;
+      for (const char* event : {"rise", "set"}) {
+        const auto row = TonightRow(csv.out, object, event);
+        if (row.empty()) continue;
+        EXPECT_NE(exact.out.find("," + row[2] + ","), std::string::npos) << object << " " << event << " " << row[2];
+      }
+    }
 
     // A planet's place at nautical dusk is the altaz table's at that instant.
     const auto dusk = TonightRow(csv.out, "jupiter", "at-nautical-dusk");
