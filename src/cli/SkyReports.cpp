@@ -62,7 +62,9 @@ std::string Render(const std::vector<std::string>& lines, OutputFormat format) {
   }
   const platform::ScreenCharset charset = platform::ScreenCharsetOfLocale();
   for (const std::string& line : lines) {
-    platform::AppendCp437ForScreen(out, line, charset);
+    // Blank fields at the end of a line (an event that does not happen) are not shown.
+    const std::size_t end = line.find_last_not_of(' ');
+    platform::AppendCp437ForScreen(out, std::string_view(line).substr(0, end == std::string::npos ? 0 : end + 1), charset);
     out += '\n';
   }
   return out;
