@@ -2,14 +2,8 @@
 #include "cli/SkyViews.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
 
 #include "cli/CsvTable.h"
-#include "ephemeris/StoredEphemeris.h"
-#include "shell/AngleFormatting.h"
-#include "shell/RecordLayout.h"
 
 namespace deskeph::cli::sky {
 

@@ -1,7 +1,5 @@
 #include "cli/SkyReports.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -22,9 +20,6 @@
 #include "reports/RiseSetComputation.h"
 #include "reports/Tonight.h"
 #include "reports/TopocentricPlaces.h"
-#include "shell/RecordLayout.h"
-#include "shell/AngleFormatting.h"
-#include "shell/DateConversion.h"
 
 namespace deskeph::cli {
 

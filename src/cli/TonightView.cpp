@@ -1,15 +1,11 @@
 // Tonight as one screen of text and as csv, one row per item.
 #include "cli/SkyViews.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "cli/CsvTable.h"
-#include "ephemeris/StoredEphemeris.h"
 #include "shell/AngleFormatting.h"
-#include "shell/RecordLayout.h"
 
 namespace deskeph::cli::sky {
 

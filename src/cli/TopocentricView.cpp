@@ -1,13 +1,7 @@
 // The apparent table's layout for topocentric places, and its csv.
 #include "cli/SkyViews.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-
 #include "cli/CsvTable.h"
-#include "ephemeris/StoredEphemeris.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
 
