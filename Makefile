@@ -30,6 +30,7 @@ bench:
 	bench/cli_bench.sh build-bench/deskeph
 	bench/year_bench.sh build-bench/deskeph
 	bench/events_bench.sh build-bench/deskeph
+	bench/sky_bench.sh build-bench/deskeph
 
 clean:
 	rm -rf build build-test build-bench

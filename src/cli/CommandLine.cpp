@@ -12,6 +12,7 @@
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
+#include "shell/InitialValues.h"
 
 #ifndef DESKEPH_VERSION
 #define DESKEPH_VERSION "0.0.0"
@@ -26,7 +27,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 10> kReports = {{
+constexpr std::array<ReportRow, 12> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -37,6 +38,8 @@ constexpr std::array<ReportRow, 10> kReports = {{
     {"navigation", ReportKind::kNavigation},
     {"daily", ReportKind::kDaily},
     {"events", ReportKind::kEvents},
+    {"altaz", ReportKind::kAltAz},
+    {"tonight", ReportKind::kTonight},
 }};
 
 struct FormatRow {
@@ -53,7 +56,8 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 }};
 
 bool TakesObject(ReportKind kind) {
-  return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents;
+  return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
+         kind != ReportKind::kTonight;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -146,7 +150,7 @@ std::string FormatNames() {
 enum OptionId {
   kHelp = 'h',
   kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight, kDays, kOnly,
+  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric,
 };
 
 constexpr option kLongOptions[] = {
@@ -167,6 +171,9 @@ constexpr option kLongOptions[] = {
     {"twilight", no_argument, nullptr, kTwilight},
     {"days", required_argument, nullptr, kDays},
     {"only", required_argument, nullptr, kOnly},
+    {"height", required_argument, nullptr, kHeight},
+    {"exact", no_argument, nullptr, kExact},
+    {"topocentric", no_argument, nullptr, kTopocentric},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -237,6 +244,13 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
         return false;
       }
       options.timeZone = static_cast<int>(whole);
+      return true;
+    case kHeight:
+      if (!ParseReal(value, real) || real < shell::kLowestHeight || real > shell::kHighestHeight) {
+        error = "--height " + quoted + ": not a height in metres above the WGS84 ellipsoid from -12000 to 100000";
+        return false;
+      }
+      options.height = real;
       return true;
     case kCatalog:
       if (value.find_first_not_of(' ') == std::string_view::npos) {
@@ -396,6 +410,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
       case kVersion: options.version = true; break;
       case kRotation: options.rotation = true; break;
       case kTwilight: options.twilight = true; break;
+      case kExact: options.exact = true; break;
+      case kTopocentric: options.topocentric = true; break;
       default:
         if (!TakeValue(id, optarg != nullptr ? optarg : "", options, error)) return false;
         break;
@@ -469,6 +485,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--format 'ics': not a format of this report: ics is the calendar of the events report";
     return false;
   }
+  if (options.exact && kind != ReportKind::kRiseSet) {
+    error = "--exact is for the riseset report";
+    return false;
+  }
+  if (options.topocentric && kind != ReportKind::kApparent) {
+    error = "--topocentric is for the apparent report";
+    return false;
+  }
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
     error = "--format 'svg': not a format of this report: svg is the daylight chart of riseset SUN --twilight";
     return false;
@@ -483,18 +507,21 @@ std::string UsageText() {
        deskeph --version
 
 Reports (the menu key in brackets):
-  apparent OBJECT       apparent geocentric places (F3 F1)
+  apparent OBJECT       apparent geocentric places (F3 F1); --topocentric: from the place
   astrometric OBJECT    astrometric geocentric places (F3 F2)
   heliocentric OBJECT   heliocentric ecliptic coordinates of date (F3 F3)
   barycentric OBJECT    barycentric rectangular coordinates (F3 F4)
   physical OBJECT       physical ephemeris, illumination; --rotation for rotation (F4)
   sidereal              Greenwich and local sidereal times (F5)
-  riseset OBJECT        rise, transit and set; --twilight adds twilight, SUN only (F6)
+  riseset OBJECT        rise, transit and set; --twilight adds twilight, SUN only (F6);
+                        --exact: true crossings, day by day in zone time
   navigation OBJECT     navigation table for an object and the Sun, or ALL (F7)
   daily                 daily configuration of the Sun, Moon and planets (F8)
   events                phenomena of the year: Moon phases, seasons, apsides, planets'
                         conjunctions, oppositions, elongations and stations, the Moon's
                         conjunctions (no menu key)
+  altaz OBJECT          topocentric azimuth and altitude from --start (UT)
+  tonight               the night from the start date: Sun, twilight, Moon, planets
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -510,6 +537,7 @@ Options (each overrides the defaults file):
   --lat DEG           latitude, north positive
   --lon DEG           longitude, east positive
   --zone H            time zone, zone time minus UT, whole hours
+  --height M          metres above the WGS84 ellipsoid (default 0; -12000 to 100000)
   --catalog N|FILE    catalog number or catalog file, as F9
   --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
@@ -524,6 +552,8 @@ Options (each overrides the defaults file):
   --days N            events: the days of the window from --start (UT; default the
                       year of the tables, January 1 0h UT to January 1 0h UT)
   --only GROUP,...    events: phases, seasons, apsides, planets, moon
+  --exact             riseset: exact rise, transit and set (and twilight) by day
+  --topocentric       apparent: places seen from the observer
   -h, --help          this text
   --version           the version, the ephemeris span and the years of --year
 
@@ -535,6 +565,8 @@ Examples:
   deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7
   deskeph sidereal --start 2448300.5 --interval 6h --format csv
   deskeph events --only phases,seasons --year 2027 --format ics > sky-2027.ics
+  deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30
+  deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10
 )";
 }
 

@@ -13,7 +13,7 @@ namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily, kEvents };
+                        kNavigation, kDaily, kEvents, kAltAz, kTonight };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };
@@ -40,6 +40,9 @@ struct CommandLineOptions {
   std::optional<int> year;  // the tables of this year (1960 to 2059) in place of the built-in ones
   std::optional<double> days;                  // events: the window's length, days
   std::vector<events::EventGroup> onlyGroups;  // events: the groups of --only (empty: all)
+  std::optional<double> height;  // metres above the WGS84 ellipsoid
+  bool exact = false;        // riseset: true crossings found with the event search
+  bool topocentric = false;  // apparent: places seen from the observer
 };
 
 // Reads the arguments (argv[0] is the program). Returns false with a message (without the

@@ -12,6 +12,7 @@
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
 #include "cli/EventsReport.h"
+#include "cli/SkyReports.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
 #include "platform/DataDirectory.h"
@@ -156,6 +157,8 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kNavigation: reports::NavigationReport(context); break;
     case ReportKind::kDaily: reports::DailyConfigurationReport(context); break;
     case ReportKind::kEvents: break;  // no menu function: RunEventsReport
+    case ReportKind::kAltAz:
+    case ReportKind::kTonight: break;  // run by RunSkyReport
   }
 }
 
@@ -234,6 +237,8 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (options.timeZone) values.timeZone = static_cast<std::int16_t>(*options.timeZone);
 
   if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
+  // The sky from a place: reports of their own rows, not run through the menu.
+  if (IsSkyReport(options)) return RunSkyReport(options, session, values, out, errors);
 
   // The views of the report's rows.
   CsvTable csv(options.twilight);

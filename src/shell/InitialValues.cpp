@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +20,7 @@ namespace {
 // Only the first columns of a line matter; the rest of a long line is skipped, not stored.
 constexpr std::size_t kKeptColumns = 256;
 constexpr int kDefaultsLines = 6;
+constexpr int kLinesWithHeight = 7;
 // Six lines of kept columns with their line ends fit in this many bytes, with room to spare; a
 // file whose six lines do not begin within them is read as if it ended there, so that a huge
 // file without line breaks costs no more to refuse than a short one.
@@ -58,6 +61,20 @@ bool ReadLines(const std::string& path, int count, std::vector<std::string>& lin
   return true;
 }
 
+// A seventh line whose label (the first 19 columns) begins with the word Height, in any case.
+bool IsHeightLine(const std::vector<std::string>& line) {
+  if (line.empty()) return false;
+  const std::string label = line.front().substr(0, 19);
+  const std::size_t first = label.find_first_not_of(' ');
+  if (first == std::string::npos || label.size() < first + 6) return false;
+  static constexpr char kWord[] = "height";
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (std::tolower(static_cast<unsigned char>(label[first + i])) != kWord[i]) return false;
+  }
+  // The word itself, not the start of a longer one ("Heights are ..." is a note).
+  return label.size() == first + 6 || !std::isalpha(static_cast<unsigned char>(label[first + 6]));
+}
+
 }  // namespace
 
 void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path) {
@@ -69,7 +86,21 @@ void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& pa
   InitialValues read;
   const LayoutTarget targets[] = {&read.startDate, &read.latitude, &read.longitude,
                                   &read.interval,  &read.lineCount, &read.timeZone};
-  if (!ReadLines(path, kDefaultsLines, lines) || !layout.Read(lines, targets)) {
+  static const RecordLayout heightLayout("(T20,F13.5)");
+  bool readable = ReadLines(path, kLinesWithHeight, lines);
+  std::vector<std::string> heightLine;
+  if (readable && static_cast<int>(lines.size()) == kLinesWithHeight) {
+    // The height is optional: a file of six lines, or one whose seventh line is a note, reads as
+    // it always has; a seventh line labelled Height must hold a height.
+    heightLine.push_back(lines.back());
+    lines.pop_back();
+  }
+  if (readable && IsHeightLine(heightLine)) {
+    const LayoutTarget heightTarget[] = {&read.height};
+    readable = heightLayout.Read(heightLine, heightTarget) && std::isfinite(read.height) &&
+               read.height >= kLowestHeight && read.height <= kHighestHeight;
+  }
+  if (!readable || !layout.Read(lines, targets)) {
     sink.Message({"Error reading file DE.DFT!!!"});
     sink.Message({"Built in default values will be used."});
     return;

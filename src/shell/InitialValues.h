@@ -15,14 +15,20 @@ struct InitialValues {
   double interval = 1.0;        // days, or d.hhmmss, as typed
   std::int16_t lineCount = 5;
   std::int16_t timeZone = -6;   // zone time minus UT, hours
+  double height = 0.0;          // metres above the WGS84 ellipsoid (the optional seventh line)
 };
+
+// The heights an observer may be given, metres above the ellipsoid.
+inline constexpr double kLowestHeight = -12000.0;
+inline constexpr double kHighestHeight = 100000.0;
 
 // The built-in start date of the tables of a year: January 1 typed as yymmdd (910101 for 1991);
 // where yymmdd would not give that day, the Julian date of its 0h: for 2000 (000101 is a number
 // of days) 2451544.5, for 2050 to 2059 (500101 is 1950) 2469807.5 to 2473094.5.
 double BuiltInStartDate(int year);
 
-// Reads the six values from the defaults file when it exists. A file that cannot be read, ends
+// Reads the six values from the defaults file when it exists, and the height from a seventh line
+// when there is one (the label in 19 columns, the value in the next 13, as the latitude's). A file that cannot be read, ends
 // early or holds a field that is not a number gives two messages and changes nothing.
 void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
 

@@ -76,6 +76,48 @@ TEST_F(DefaultsFile, ReadsTheSixFixedColumnFields) {
   EXPECT_EQ(screen_, "");
 }
 
+// The optional seventh line: a Height line sets the height, a bad one refuses the whole file as
+// any bad line does, and any other seventh line is a note, as it always was.
+TEST_F(DefaultsFile, SeventhLineHeight) {
+  const std::string six =
+      "Start date         910301.12\n"
+      "Latitude           51.5\n"
+      "Longitude          -0.25\n"
+      "Interval           0.06\n"
+      "Number of lines        12\n"
+      "Time zone              -5\n";
+  struct Case {
+    const char* seventh;
+    bool fails;
+    double height;
+  };
+  const Case cases[] = {
+      {"Height                  3000.\n", false, 3000.0},
+      {"  height (m)         -12.5\n", false, -12.5},
+      {"HEIGHT              100000.\n", false, 100000.0},
+      {"Height              three km\n", true, 0.0},
+      {"Height             1000000.\n", true, 0.0},
+      {"Height                   nan\n", true, 0.0},
+      {"Height: see the notes\n", true, 0.0},  // labelled Height, no number in columns 20-32
+      {"Heights are not given here\n", false, 0.0},  // a note
+      {"anything after line six is not read\n", false, 0.0},
+      {"\n", false, 0.0},
+      {"", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    screen_.clear();
+    Write(six + c.seventh);
+    const InitialValues values = Load();
+    EXPECT_EQ(Failed(), c.fails) << c.seventh << screen_;
+    if (c.fails) {
+      EXPECT_EQ(values.lineCount, 5) << c.seventh;  // the built-in values, all of them
+      continue;
+    }
+    EXPECT_EQ(values.lineCount, 12) << c.seventh;
+    EXPECT_DOUBLE_EQ(values.height, c.height) << c.seventh;
+  }
+}
+
 TEST_F(DefaultsFile, FieldRules) {
   // Zone -5 in columns 24-25, a blank line count, no final line break, CR LF line ends.
   Write("Start              910101\r\nLat                40.\r\nLong               -90.\r\n"

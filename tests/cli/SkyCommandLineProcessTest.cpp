@@ -1,0 +1,252 @@
+// The sky from a place on the command line, as a process: refusals, the height from the options
+// and from DE.DFT, tonight against the exact rise-set and altaz tables of the same place.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProcessInDirectory.h"
+
+namespace {
+
+using deskeph::testing::Process;
+using SkyProcess = deskeph::testing::ProcessInDirectory;
+
+const std::string kProgram = "'" DESKEPH_BINARY "'";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // csv rows end in CR LF
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  if (!line.empty() && line.back() == ',') fields.push_back("");
+  return fields;
+}
+
+// A defaults file's lines: reals in columns 20 to 32, whole numbers in 24 to 26.
+std::string Real(const char* label, const char* value) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%-19s%13s\n", label, value);
+  return line;
+}
+std::string Whole(const char* label, int value) {
+  char line[64];
+  std::snprintf(line, sizeof line, "%-23s%3d\n", label, value);
+  return line;
+}
+
+// Characters of a UTF-8 line.
+std::size_t Columns(const std::string& line) {
+  std::size_t count = 0;
+  for (unsigned char c : line) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+// The csv row of tonight whose object and event are given; empty when there is none.
+std::vector<std::string> TonightRow(const std::string& csv, const std::string& object, const std::string& event) {
+  for (const std::string& line : Lines(csv)) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() >= 2 && f[0] == object && f[1] == event) return f;
+  }
+  return {};
+}
+
+TEST_F(SkyProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
+  const std::string six = Real("Start date", "910101.0") + Real("Latitude", "40.0") + Real("Longitude", "-90.0") +
+                          Real("Interval", "1.0") + Whole("Lines", 5) + Whole("Zone", -6);
+  std::ofstream(directory_ / "height.dft") << six << Real("Height", "three km");
+  std::ofstream(directory_ / "high.dft") << six << Real("Height", "1.0e9");
+  const char* commands[] = {
+      " altaz MOON --height 1e9",
+      " altaz MOON --height nan",
+      " altaz MOON --height=",
+      " sidereal --topocentric",
+      " riseset MOON --topocentric",
+      " navigation SUN --exact",
+      " apparent MOON --exact",
+      " tonight --lat 95",
+      " tonight MOON",
+      " altaz",
+      " altaz NOSUCHNAME",
+      " altaz EARTH",
+      " riseset MOON --exact --twilight",
+      " altaz MOON --defaults height.dft",
+      " altaz MOON --defaults high.dft",
+  };
+  // The same file without its Height line is good.
+  // The same file without its Height line is good, and so is one whose seventh line is a note.
+  std::ofstream(directory_ / "six.dft") << six;
+  std::ofstream(directory_ / "note.dft") << six << "Copied from the sample; no height here.\n";
+  EXPECT_EQ(Run(kProgram + " altaz MOON --defaults six.dft").status, 0);
+  EXPECT_EQ(Run(kProgram + " altaz MOON --defaults six.dft").out, Run(kProgram + " altaz MOON --defaults note.dft").out);
+  for (const char* command : commands) {
+    const Process p = Run(kProgram + command);
+    EXPECT_EQ(p.status, 2) << command;
+    EXPECT_EQ(p.out, "") << command;
+    EXPECT_EQ(p.errors.rfind("deskeph: ", 0), 0u) << command << ": " << p.errors;
+    EXPECT_EQ(p.errors.find('\n'), p.errors.size() - 1) << command << ": " << p.errors;
+  }
+}
+
+TEST_F(SkyProcess, HeightFromTheOptionAndFromTheSeventhLineOfTheDefaults) {
+  const std::string six = Real("Start date", "910321.0") + Real("Latitude", "20.0") + Real("Longitude", "-70.0") +
+                          Real("Interval", "1.0") + Whole("Lines", 3) + Whole("Zone", -4);
+  std::ofstream(directory_ / "six.dft") << six;
+  std::ofstream(directory_ / "seven.dft") << six << Real("Height", "3000.0");
+  const Process ground = Run(kProgram + " apparent MOON --topocentric --defaults six.dft --format csv");
+  const Process option = Run(kProgram + " apparent MOON --topocentric --defaults six.dft --height 3000 --format csv");
+  const Process file = Run(kProgram + " apparent MOON --topocentric --defaults seven.dft --format csv");
+  ASSERT_EQ(ground.status, 0) << ground.errors;
+  ASSERT_EQ(file.status, 0) << file.errors;
+  EXPECT_EQ(option.out, file.out);
+  EXPECT_NE(ground.out, file.out);
+  EXPECT_EQ(Lines(file.out).size(), 4u);
+  // The height changes nothing the geocentric tables print.
+  EXPECT_EQ(Run(kProgram + " apparent MOON --defaults six.dft").out, Run(kProgram + " apparent MOON --defaults seven.dft").out);
+  // 3000 m up brings the Moon nearer by up to 3 km: far less than a thousandth of its distance.
+  const double near = std::stod(Fields(Lines(file.out)[1])[4]);
+  const double low = std::stod(Fields(Lines(ground.out)[1])[4]);
+  EXPECT_GT(std::fabs(near - low), 0.0);
+  EXPECT_LT(std::fabs(near - low) * 149597870.0, 3.01);
+}
+
+TEST_F(SkyProcess, TopocentricTableKeepsTheApparentLayout) {
+  const Process geo = Run(kProgram + " apparent MOON --start 1991-03-21 --lines 2 --lat 52.5 --lon 13.4");
+  const Process topo = Run(kProgram + " apparent MOON --start 1991-03-21 --lines 2 --lat 52.5 --lon 13.4 --topocentric");
+  ASSERT_EQ(topo.status, 0) << topo.errors;
+  const auto g = Lines(geo.out);
+  const auto t = Lines(topo.out);
+  ASSERT_EQ(t.size(), g.size() + 1);
+  EXPECT_NE(t[0].find("Topocentric Places of MOON"), std::string::npos);
+  EXPECT_NE(t[1].find("Latitude N  52 30.0"), std::string::npos);
+  // Same columns: the date and time as they were, the place moved by the Moon's parallax.
+  for (std::size_t i = 1; i < g.size(); ++i) {
+    EXPECT_EQ(t[i + 1].size(), g[i].size()) << t[i + 1];
+    EXPECT_EQ(t[i + 1].substr(0, 36), g[i].substr(0, 36));
+  }
+  EXPECT_NE(t[4].substr(36), g[3].substr(36));
+}
+
+struct Night {
+  const char* place;  // --lat, --lon, --zone
+  const char* date;
+  bool darkness;
+};
+
+TEST_F(SkyProcess, TonightAgreesWithExactRiseSetAndAltaz) {
+  const Night nights[] = {
+      {"--lat 60 --lon 15 --zone 1", "1991-06-20", false},
+      {"--lat 40 --lon -90 --zone -6", "1991-12-10", true},
+      {"--lat -35 --lon 149 --zone 10", "1991-03-15", true},
+  };
+  for (const Night& n : nights) {
+    const std::string where = std::string(" ") + n.place + " --start " + n.date;
+    const Process text = Run(kProgram + " tonight" + where);
+    ASSERT_EQ(text.status, 0) << text.errors;
+    const auto lines = Lines(text.out);
+    EXPECT_LE(lines.size(), 25u);
+    for (const std::string& line : lines) EXPECT_LE(Columns(line), 80u) << line;
+    EXPECT_EQ(text.out.find("No darkness tonight") != std::string::npos, !n.darkness) << n.place;
+
+    const Process csv = Run(kProgram + " tonight --format csv" + where);
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(Lines(csv.out)[0], "object,event,date_time,altitude_deg,azimuth_deg,value");
+    EXPECT_EQ(TonightRow(csv.out, "sun", "astronomical-dusk").empty(), !n.darkness);
+    EXPECT_EQ(TonightRow(csv.out, "sun", "nautical-dawn").empty(), !n.darkness);
+
+    // The sunset is the exact table's set of that day, the sunrise the next day's rise.
+    const Process sun = Run(kProgram + " riseset SUN --exact --twilight --format csv --lines 2" + where);
+    ASSERT_EQ(sun.status, 0) << sun.errors;
+    const auto days = Lines(sun.out);
+    ASSERT_EQ(days.size(), 3u);
+    const auto first = Fields(days[1]);
+    const auto second = Fields(days[2]);
+    EXPECT_EQ(TonightRow(csv.out, "sun", "sunset")[2], first[5]) << n.place;
+    EXPECT_EQ(TonightRow(csv.out, "sun", "sunrise")[2], second[1]) << n.place;
+    EXPECT_EQ(TonightRow(csv.out, "sun", "civil-dusk")[2], first[15]) << n.place;
+    EXPECT_EQ(TonightRow(csv.out, "sun", "civil-dawn")[2], second[14]) << n.place;
+
+    // The Moon's and Venus' rise and set are among the exact table's events of the two days.
+    for (const char* object : {"moon", "venus"}) {
+      std::string name = object;
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      const Process exact = Run(kProgram + " riseset " + name + " --exact --format csv --lines 2" + where);
+      ASSERT_EQ(exact.status, 0) << exact.errors;
+      for (const char* event : {"rise", "set"}) {
+        const auto row = TonightRow(csv.out, object, event);
+        if (row.empty()) continue;
+        EXPECT_NE(exact.out.find("," + row[2] + ","), std::string::npos) << object << " " << event << " " << row[2];
+      }
+    }
+
+    // A planet's place at nautical dusk is the altaz table's at that instant.
+    const auto dusk = TonightRow(csv.out, "jupiter", "at-nautical-dusk");
+    if (!n.darkness) {
+      EXPECT_TRUE(dusk.empty());
+      continue;
+    }
+    ASSERT_EQ(dusk.size(), 6u) << days[1];  // the value field is empty
+    // The date_time in zone time with its offset, back to UT for altaz's --start.
+    const std::string iso = dusk[2];
+    const int offset = std::stoi(iso.substr(19, 3));
+    char start[64];
+    std::snprintf(start, sizeof start, "%sT%02d:%s", iso.substr(0, 10).c_str(),
+                  (std::stoi(iso.substr(11, 2)) - offset + 24) % 24, iso.substr(14, 5).c_str());
+    const bool dayBefore = std::stoi(iso.substr(11, 2)) - offset < 0;
+    const bool dayAfter = std::stoi(iso.substr(11, 2)) - offset >= 24;
+    if (dayBefore || dayAfter) continue;  // kept simple: the instant must fall on the same UT day
+    const Process altaz =
+        Run(kProgram + " altaz JUPITER --format csv --lines 1 --start " + start + " " + n.place);
+    ASSERT_EQ(altaz.status, 0) << altaz.errors;
+    const auto row = Fields(Lines(altaz.out)[1]);
+    EXPECT_NEAR(std::stod(row[3]), std::stod(dusk[3]), 0.01) << start;  // within the second of the time
+    EXPECT_NEAR(std::stod(row[2]), std::stod(dusk[4]), 0.01) << start;
+  }
+}
+
+TEST_F(SkyProcess, ExactRiseSetMarksAndWidth) {
+  // 70 N in June: the Sun up all day; in December below all day; the Moon crosses days.
+  const Process summer = Run(kProgram + " riseset SUN --exact --lat 70 --lon 20 --zone 1 --start 1991-06-20 --lines 2");
+  ASSERT_EQ(summer.status, 0) << summer.errors;
+  EXPECT_NE(summer.out.find(" 1991 Jun 20     ** ** ( ***)"), std::string::npos) << summer.out;
+  const Process winter = Run(kProgram + " riseset SUN --exact --lat 70 --lon 20 --zone 1 --start 1991-12-20 --lines 2");
+  EXPECT_NE(winter.out.find(" 1991 Dec 20     -- -- ( ---)"), std::string::npos) << winter.out;
+  const Process moon = Run(kProgram + " riseset MOON --exact --twilight --lat 75 --lon 20 --zone 1 --lines 60");
+  EXPECT_EQ(moon.status, 2);  // twilight is the Sun's
+  const Process year = Run(kProgram + " riseset MOON --exact --lat 75 --lon 20 --zone 1 --lines 365");
+  ASSERT_EQ(year.status, 0) << year.errors;
+  for (const std::string& line : Lines(year.out)) EXPECT_LE(Columns(line), 80u) << line;
+  // The daylight chart from the exact crossings: one SVG document, as the table's chart is.
+  const Process chart =
+      Run(kProgram + " riseset SUN --exact --twilight --format svg --lat 75 --lon 15 --zone 1 --lines 365");
+  ASSERT_EQ(chart.status, 0) << chart.errors;
+  EXPECT_EQ(chart.out.rfind("<?xml", 0), 0u);
+  EXPECT_NE(chart.out.find("</svg>"), std::string::npos);
+  if (std::system("command -v xmllint > /dev/null 2>&1") == 0) {
+    std::ofstream(directory_ / "chart.svg") << chart.out;
+    EXPECT_EQ(Run("xmllint --noout chart.svg").status, 0);
+  }
+  // At the span's edge the rows stop with status 3.
+  const Process edge = Run(kProgram + " riseset SUN --exact --start 1992-01-10 --lines 30");
+  EXPECT_EQ(edge.status, 3);
+  EXPECT_NE(edge.out.find("1992 Jan 10"), std::string::npos);
+}
+
+}  // namespace
