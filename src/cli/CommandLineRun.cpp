@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -34,7 +35,11 @@ namespace {
 class RecordCollector final : public shell::ReportRecordObserver {
  public:
   using FirstRecord = std::function<void(std::span<const shell::LayoutValue>)>;
-  RecordCollector(OutputFormat format, FirstRecord first) : format_(format), first_(std::move(first)) {}
+  // expectedBytes: room for the table made at once, so that it is not copied as it grows.
+  RecordCollector(OutputFormat format, FirstRecord first, std::size_t expectedBytes)
+      : format_(format), first_(std::move(first)) {
+    if (format == OutputFormat::kText || format == OutputFormat::kRecords) bytes_.reserve(expectedBytes);
+  }
 
   void ReportRecord(const shell::RecordLayout& screen, const shell::RecordLayout& file,
                     std::span<const shell::LayoutValue> values, const shell::LayoutOutput& screenRecords) override {
@@ -281,7 +286,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
         return;
       }
     }
-  });
+  }, (static_cast<std::size_t>(std::clamp<int>(values.lineCount, 0, 10000)) + 8) * 84);
   session.sink.recordObserver = &collector;
   session.sink.reportRecordsToScreen = false;
   try {

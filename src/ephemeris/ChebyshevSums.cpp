@@ -1,5 +1,9 @@
 #include "ephemeris/ChebyshevSums.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace deskeph::ephemeris {
 
 namespace {
@@ -9,31 +13,29 @@ namespace {
 // of a series are the four lanes of one vector (lane 0 s1, 1 s2, 2 s3, 3 s0), each lane taking
 // its terms in the same order with the same separate multiplications and additions, so that the
 // sums are those of ChebyshevSum to the bit.
-using Lanes = double __attribute__((vector_size(32), aligned(8)));
-
 [[gnu::target("avx")]] Vector3 ChebyshevSum3Avx(const double* x, const double* y, const double* z, const double* t,
                                                 int n) {
-  Lanes sx = {0.0, 0.0, 0.0, 0.5 * x[0]};
-  Lanes sy = {0.0, 0.0, 0.0, 0.5 * y[0]};
-  Lanes sz = {0.0, 0.0, 0.0, 0.5 * z[0]};
+  __m256d sx = _mm256_set_pd(0.5 * x[0], 0.0, 0.0, 0.0);  // lanes 3, 2, 1, 0
+  __m256d sy = _mm256_set_pd(0.5 * y[0], 0.0, 0.0, 0.0);
+  __m256d sz = _mm256_set_pd(0.5 * z[0], 0.0, 0.0, 0.0);
   int k = 1;
   for (; k + 3 < n; k += 4) {
-    Lanes tk, xk, yk, zk;
-    __builtin_memcpy(&tk, t + k, sizeof tk);
-    __builtin_memcpy(&xk, x + k, sizeof xk);
-    __builtin_memcpy(&yk, y + k, sizeof yk);
-    __builtin_memcpy(&zk, z + k, sizeof zk);
-    sx += xk * tk;
-    sy += yk * tk;
-    sz += zk * tk;
+    const __m256d tk = _mm256_loadu_pd(t + k);
+    sx = _mm256_add_pd(sx, _mm256_mul_pd(_mm256_loadu_pd(x + k), tk));
+    sy = _mm256_add_pd(sy, _mm256_mul_pd(_mm256_loadu_pd(y + k), tk));
+    sz = _mm256_add_pd(sz, _mm256_mul_pd(_mm256_loadu_pd(z + k), tk));
   }
+  double lx[4], ly[4], lz[4];
+  _mm256_storeu_pd(lx, sx);
+  _mm256_storeu_pd(ly, sy);
+  _mm256_storeu_pd(lz, sz);
   for (; k < n; ++k) {
-    sx[0] += x[k] * t[k];
-    sy[0] += y[k] * t[k];
-    sz[0] += z[k] * t[k];
+    lx[0] += x[k] * t[k];
+    ly[0] += y[k] * t[k];
+    lz[0] += z[k] * t[k];
   }
-  return Vector3{(sx[3] + sx[0]) + (sx[1] + sx[2]), (sy[3] + sy[0]) + (sy[1] + sy[2]),
-                 (sz[3] + sz[0]) + (sz[1] + sz[2])};
+  return Vector3{(lx[3] + lx[0]) + (lx[1] + lx[2]), (ly[3] + ly[0]) + (ly[1] + ly[2]),
+                 (lz[3] + lz[0]) + (lz[1] + lz[2])};
 }
 
 #endif
