@@ -24,7 +24,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 9> kReports = {{
+constexpr std::array<ReportRow, 10> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -34,6 +34,7 @@ constexpr std::array<ReportRow, 9> kReports = {{
     {"riseset", ReportKind::kRiseSet},
     {"navigation", ReportKind::kNavigation},
     {"daily", ReportKind::kDaily},
+    {"eclipses", ReportKind::kEclipses},
 }};
 
 struct FormatRow {
@@ -41,14 +42,17 @@ struct FormatRow {
   OutputFormat format;
 };
 
-constexpr std::array<FormatRow, 4> kFormats = {{
+constexpr std::array<FormatRow, 5> kFormats = {{
     {"text", OutputFormat::kText},
     {"records", OutputFormat::kRecords},
     {"csv", OutputFormat::kCsv},
     {"svg", OutputFormat::kSvg},
+    {"ics", OutputFormat::kIcs},
 }};
 
-bool TakesObject(ReportKind kind) { return kind != ReportKind::kSidereal && kind != ReportKind::kDaily; }
+bool TakesObject(ReportKind kind) {
+  return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEclipses;
+}
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
 bool ParseReal(std::string_view text, double& value) {
@@ -131,6 +135,13 @@ bool FormatOf(std::string_view name, OutputFormat& format) {
   return false;
 }
 
+std::string_view FormatNameOf(OutputFormat format) {
+  for (const FormatRow& row : kFormats) {
+    if (row.format == format) return row.name;
+  }
+  return {};
+}
+
 std::string FormatNames() {
   std::string names;
   for (const FormatRow& row : kFormats) names += (names.empty() ? "" : ", ") + std::string(row.name);
@@ -140,7 +151,7 @@ std::string FormatNames() {
 enum OptionId {
   kHelp = 'h',
   kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight,
+  kYearOption, kRotation, kTwilight, kDays, kHeight,
 };
 
 constexpr option kLongOptions[] = {
@@ -159,6 +170,8 @@ constexpr option kLongOptions[] = {
     {"year", required_argument, nullptr, kYearOption},
     {"rotation", no_argument, nullptr, kRotation},
     {"twilight", no_argument, nullptr, kTwilight},
+    {"days", required_argument, nullptr, kDays},
+    {"height", required_argument, nullptr, kHeight},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -265,6 +278,21 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
         return false;
       }
       options.year = static_cast<int>(whole);
+      return true;
+    case kDays:
+      // The tables span 400 days.
+      if (!ParseReal(value, real) || real <= 0.0 || real > 400.0) {
+        error = "--days " + quoted + ": not a number of days above 0 and at most 400";
+        return false;
+      }
+      options.days = real;
+      return true;
+    case kHeight:
+      if (!ParseReal(value, real) || real < -1000.0 || real > 10000.0) {
+        error = "--height " + quoted + ": not a height in metres from -1000 to 10000 above the ellipsoid";
+        return false;
+      }
+      options.height = real;
       return true;
     default:
       return false;
@@ -405,6 +433,30 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   }
   if (options.twilight && kind != ReportKind::kRiseSet) {
     error = "--twilight is for the riseset report";
+    return false;
+  }
+  if (kind == ReportKind::kEclipses) {
+    if (options.latitude.has_value() != options.longitude.has_value()) {
+      error = options.latitude ? "--lat needs --lon as well" : "--lon needs --lat as well";
+      return false;
+    }
+    if (options.height && !options.latitude) {
+      error = "--height needs --lat and --lon";
+      return false;
+    }
+    if (options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
+        options.format != OutputFormat::kIcs) {
+      error = "--format '" + std::string(FormatNameOf(options.format)) + "': the eclipses report is given as text, csv or ics";
+      return false;
+    }
+    return true;
+  }
+  if (options.days || options.height) {
+    error = std::string(options.days ? "--days" : "--height") + " is for the eclipses report";
+    return false;
+  }
+  if (options.format == OutputFormat::kIcs) {
+    error = "--format 'ics': not a format of this report: ics is for the eclipses report";
     return false;
   }
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {

@@ -11,6 +11,7 @@
 #include "cli/AnsweringConsole.h"
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
+#include "cli/EclipseReport.h"
 #include "platform/CodePage437.h"
 #include "platform/DataDirectory.h"
 #include "reports/DailyConfigurationReport.h"
@@ -64,6 +65,7 @@ class RecordCollector final : public shell::ReportRecordObserver {
         if (csv_ != nullptr) csv_->Record(values);
         break;
       case OutputFormat::kSvg: break;  // the chart is drawn once the report has run
+      case OutputFormat::kIcs: break;  // the eclipses report's alone
     }
   }
 
@@ -154,6 +156,7 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kRiseSet: reports::RiseSetReport(context); break;
     case ReportKind::kNavigation: reports::NavigationReport(context); break;
     case ReportKind::kDaily: reports::DailyConfigurationReport(context); break;
+    case ReportKind::kEclipses: break;  // computed as rows, not by a menu function
   }
 }
 
@@ -176,6 +179,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     return kExitUsage;
   }
   const ReportKind kind = *options.report;
+  if (kind == ReportKind::kEclipses) return RunEclipseReport(options, out, errors, year);
   Answers answers;
   answers.objectName = options.object;
   answers.positionKey = PositionKey(kind);

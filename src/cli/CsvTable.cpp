@@ -198,6 +198,7 @@ void CsvTable::Start() {
                                      "elongation_degrees", "direction", "magnitude", "diameter_arcsec",
                                      "illuminated_fraction", "moon_phase"});
       break;
+    case ReportKind::kEclipses: break;  // its rows have their own view
   }
 }
 
@@ -217,6 +218,7 @@ void CsvTable::Record(std::span<const shell::LayoutValue> values) {
         riseSetRows_.push_back({*AsReal(values[3]), values.size() == 6});
       }
       break;
+    case ReportKind::kEclipses: break;
   }
 }
 
