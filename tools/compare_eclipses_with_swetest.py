@@ -287,7 +287,8 @@ def fixture():
            "# Written by tools/compare_eclipses_with_swetest.py fixture; not edited by hand.",
            "# solar: year type greatest_jd_ut magnitude p1 u1 u4 p4 latitude longitude duration_s",
            "# lunar: year type greatest_jd_ut penumbral umbral p1 u1 u2 u3 u4 p4",
-           "# local: place latitude longitude max_jd_ut fraction c1 c2 c3 c4 (- where swetest gives none)"]
+           "# local: place latitude longitude max_jd_ut fraction c1 c2 c3 c4 (- where swetest gives none),",
+           "#        the solar eclipses of 2024 seen there; 'none' when there is none"]
 
     def f(value, digits=6):
         return "-" if value is None else "%.*f" % (digits, value)
@@ -306,8 +307,14 @@ def fixture():
                     year, kind, f(e["jd"]), e["magnitude"], e["umbral"],
                     " ".join(f(e[k]) for k in ("p1", "u1", "u2", "u3", "u4", "p4"))))
                 break
-    for name, latitude, longitude in (("Dallas", 32.78, -96.80), ("Munich", 48.14, 11.58)):
-        for e in swetest_local((name, latitude, longitude), 2024, 2024):
+    # Dallas inside the total path of 2024 April 8, two places on either side of its southern
+    # edge near San Antonio, and Sydney, which sees no solar eclipse in 2024.
+    for name, latitude, longitude in (("Dallas", 32.78, -96.80), ("EdgeInside", 29.50, -98.50),
+                                      ("EdgeOutside", 29.45, -98.50), ("Sydney", -33.87, 151.21)):
+        seen = swetest_local((name, latitude, longitude), 2024, 2024)
+        if not seen:
+            out.append("local %s %.2f %.2f none" % (name, latitude, longitude))
+        for e in seen:
             out.append("local %s %.2f %.2f %s %.4f %s" % (name, latitude, longitude, f(e["jd"]), e["fraction"],
                                                           " ".join(f(e[k]) for k in ("c1", "c2", "c3", "c4"))))
     path = os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures", "eclipses_swetest.txt")

@@ -482,6 +482,8 @@ Reports (the menu key in brackets):
   riseset OBJECT        rise, transit and set; --twilight adds twilight, SUN only (F6)
   navigation OBJECT     navigation table for an object and the Sun, or ALL (F7)
   daily                 daily configuration of the Sun, Moon and planets (F8)
+  eclipses              solar and lunar eclipses of the year of the tables (or of
+                        --start and --days, UT); with --lat and --lon what is seen there
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -494,12 +496,15 @@ Options (each overrides the defaults file):
   --lines N           number of table lines
   --lat DEG           latitude, north positive
   --lon DEG           longitude, east positive
+  --height M          eclipses: height above the ellipsoid, metres (default 0)
+  --days N            eclipses: the window's length in days (up to 400)
   --zone H            time zone, zone time minus UT, whole hours
   --catalog N|FILE    catalog number or catalog file, as F9
   --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
                       receives: code page 437, carriage control, CR LF), csv, svg
-                      (riseset SUN --twilight: the daylight and twilight chart)
+                      (riseset SUN --twilight: the daylight and twilight chart),
+                      ics (eclipses: an iCalendar file)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris, 1960 to 2049 (default 1991, built in;
                       also for the interactive program)
@@ -515,6 +520,7 @@ Examples:
   deskeph apparent MARS --start 1991-03-21 --lines 10
   deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7
   deskeph sidereal --start 2448300.5 --interval 6h --format csv
+  deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5
 )";
 }
 

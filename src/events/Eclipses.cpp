@@ -303,18 +303,19 @@ bool UpDuring(Sky& sky, const ephemeris::GeodeticPlace& place, double from, doub
   return false;
 }
 
-// The local circumstances of a solar eclipse near its greatest (TDT) at the place, with the
-// Moon's radius moonRadius. Empty contacts where the penumbra misses the place; failed is set
-// when a date outside the span was needed.
-LocalCircumstances SolarLocal(Sky& sky, const ephemeris::GeodeticPlace& place, double greatest, double moonRadius,
-                              bool& failed) {
+// The local circumstances of a solar eclipse near its greatest (TDT) at the place: the first and
+// last contacts and the magnitude with the Moon's radius k, the second and third (the duration
+// of totality or annularity) with the central one. Empty contacts where the penumbra misses the
+// place; failed is set when a date outside the span was needed.
+LocalCircumstances SolarLocal(Sky& sky, const ephemeris::GeodeticPlace& place, double greatest, bool& failed) {
   LocalCircumstances local;
-  auto disks = [&sky, &place, moonRadius](double jd, Disks& d) {
+  auto disksWith = [&sky, &place](double jd, Disks& d, double moonRadius) {
     SunMoon p;
     if (!sky.At(jd, p)) return false;
     d = DisksFrom(p, ObserverKm(place, sky.Gast(jd)), moonRadius);
     return true;
   };
+  auto disks = [&disksWith](double jd, Disks& d) { return disksWith(jd, d, kMoonRadius); };
   const TimeFunction separation = [&disks](double jd) {
     Disks d;
     return disks(jd, d) ? d.separation : kNaN;
@@ -331,9 +332,9 @@ LocalCircumstances SolarLocal(Sky& sky, const ephemeris::GeodeticPlace& place, d
     Disks d;
     return disks(jd, d) ? d.separation - (d.sunRadius + d.moonRadius) : kNaN;
   };
-  const TimeFunction inner = [&disks](double jd) {
+  const TimeFunction inner = [&disksWith](double jd) {
     Disks d;
-    return disks(jd, d) ? d.separation - std::fabs(d.sunRadius - d.moonRadius) : kNaN;
+    return disksWith(jd, d, kMoonRadiusCentral) ? d.separation - std::fabs(d.sunRadius - d.moonRadius) : kNaN;
   };
   const std::optional<double> c1 = OutwardZero(outer, maximum, -1.0, 0.25, 5.0 * kMinute, failed);
   const std::optional<double> c4 = OutwardZero(outer, maximum, 1.0, 0.25, 5.0 * kMinute, failed);
@@ -341,7 +342,7 @@ LocalCircumstances SolarLocal(Sky& sky, const ephemeris::GeodeticPlace& place, d
   local.c1 = LocalAt(sky, place, *c1, true);
   local.c4 = LocalAt(sky, place, *c4, true);
   local.maximum = LocalAt(sky, place, maximum, true);
-  if (atMaximum.separation < std::fabs(atMaximum.sunRadius - atMaximum.moonRadius)) {
+  if (inner(maximum) < 0.0) {
     const std::optional<double> c2 = OutwardZero(inner, maximum, -1.0, 0.01, kMinute, failed);
     const std::optional<double> c3 = OutwardZero(inner, maximum, 1.0, 0.01, kMinute, failed);
     if (c2) local.c2 = LocalAt(sky, place, *c2, true);
@@ -440,17 +441,18 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
     row.magnitude = d.moonRadius / d.sunRadius;
     // The duration for an observer standing at the point of greatest eclipse.
     const ephemeris::GeodeticPlace there{latitude, longitude, 0.0};
-    const LocalCircumstances central = SolarLocal(sky, there, greatest, kMoonRadiusCentral, failed);
+    const LocalCircumstances central = SolarLocal(sky, there, greatest, failed);
     if (central.c2 && central.c3) row.centralDuration = (central.c3->jd - central.c2->jd) * ephemeris::secondsPerDay;
   } else {
     // The point of greatest eclipse is on the Earth's outline, nearest the axis.
     const double r = OutlineRadius(g, g.x, g.y);
     const SurfacePoint limb = OnEllipsoid(g, g.x / m * r, g.y / m * r);
     const Disks d = DisksFrom(p, Scaled(limb.point, kEarthRadiusKm), kMoonRadius);
-    row.magnitude = CoveredDiameter(d);
+    // A total or annular eclipse is measured by the ratio of the diameters, as the canons do.
+    row.magnitude = umbraTouches ? d.moonRadius / d.sunRadius : CoveredDiameter(d);
     row.type = !umbraTouches ? EclipseType::kPartial : g.l2 < 0.0 ? EclipseType::kTotal : EclipseType::kAnnular;
   }
-  if (place) row.local = SolarLocal(sky, *place, greatest, kMoonRadius, failed);
+  if (place) row.local = SolarLocal(sky, *place, greatest, failed);
   return row;
 }
 
