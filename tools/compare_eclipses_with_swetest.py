@@ -191,9 +191,11 @@ def compare(binary, first, last):
             print("  missing in deskeph: %s %.4f" % (e["type"], e["jd"]))
         for r in extra:
             print("  extra in deskeph: %s %s" % (r["type"], r["date_time_ut"]))
+        types_differ = 0
         for e, r in pairs:
             what = "%s %s" % (kind, r["date_time_ut"][:10])
             if e["type"] != r["type"]:
+                types_differ += 1
                 print("  type differs at %s: swetest %s, deskeph %s" % (what, e["type"], r["type"]))
             worst.add("%s greatest eclipse (s)" % kind, (r["jd"] - e["jd"]) * 86400, what)
             worst.add("%s magnitude" % kind, float(r["magnitude"]) - e["magnitude"], what)
@@ -219,6 +221,7 @@ def compare(binary, first, last):
                     print("  %s: point of greatest %.2f deg apart (gamma %s)" % (what, arc, r["gamma"]))
                 if e.get("duration") and r["central_duration_s"]:
                     worst.add("solar central duration (s)", float(r["central_duration_s"]) - e["duration"], what)
+        print("  %s types that differ: %d" % (kind, types_differ))
     local(binary, first, last, worst)
     print("worst differences (deskeph - swetest):")
     worst.report()
