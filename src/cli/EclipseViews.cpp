@@ -41,6 +41,8 @@ double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400
 
 // "2024 Apr  8 18:17:21" (seconds) or "2024 Apr  8 18:17" (minutes), in zone time.
 std::string ZoneTime(double ut, int zone, bool seconds) {
+  // A calendar date a million years away means nothing (and its day count would overflow).
+  if (!(std::fabs(ut) < 1.0e9)) return "(no calendar date)";
   const Civil c = CivilOf(ut + zone / 24.0, seconds ? 1 : 60);
   char text[48];
   if (seconds) {

@@ -564,14 +564,13 @@ EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
   EclipseList list;
   const double dt = sky.deltaT() / ephemeris::secondsPerDay;
   double start = startUt + dt, end = endUt + dt;
-  if (start < sky.first()) {
-    list.endedAtSpanStart = true;
-    start = sky.first();
-  }
-  if (end > sky.last()) {
-    list.endedAtSpanEnd = true;
-    end = sky.last();
-  }
+  // A window reaching past the span is cut to it, and said so; the searches keep clear of the
+  // span's very edges (sky.first(), sky.last()), and an eclipse there is then not given.
+  const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
+  if (start < span.firstDate) list.endedAtSpanStart = true;
+  if (end > span.lastDate) list.endedAtSpanEnd = true;
+  start = std::max(start, sky.first());
+  end = std::min(end, sky.last());
   if (!(start < end)) return list;
 
   // New and full Moons: twice the elongation in ecliptic longitude crosses zero at both; an
