@@ -278,6 +278,32 @@ def local(binary, first, last, worst):
                 elif theirs is not None:
                     print("  %s %s: swetest %.5f, deskeph none" % (what, key, theirs))
     print("local: %d solar eclipses seen at %d places matched" % (counted, len(PLACES)))
+    lunar_local(binary, first, last)
+
+
+def lunar_local(binary, first, last):
+    """swetest -lunecl -local lists the lunar eclipses of which some part is seen at the place."""
+    counted = 0
+    for place in PLACES:
+        lines = swetest(["-lunecl", "-local", "-geopos%g,%g,0" % (place[2], place[1]), "-b1.1.%d" % first,
+                         "-n%d" % ((last - first + 1) * 3)])
+        reference = []
+        for line in lines:
+            if line.split("\t")[0].strip().replace("total   lunar", "total lunar") in TYPES_LUNAR:
+                name, greatest, fields = head_line(line.replace("total   lunar", "total lunar"))
+                if jd_of(1, 1, first, 0) <= greatest < jd_of(1, 1, last + 1, 0):
+                    reference.append({"jd": greatest})
+        mine = []
+        for year in range(first, last + 1):
+            mine += [r for r in ours(binary, year, place) if r["eclipse"] == "lunar" and r["local_visible"] == "yes"]
+        pairs, missing, extra = match(reference, mine)
+        counted += len(pairs)
+        for e in missing:
+            print("  %s: lunar eclipse seen by swetest only: %.4f" % (place[0], e["jd"]))
+        for r in extra:
+            print("  %s: lunar eclipse seen by deskeph only: %s (Moon at greatest %s)" % (
+                place[0], r["date_time_ut"], r["local_altitude_max"]))
+    print("local: %d lunar eclipses seen at %d places matched" % (counted, len(PLACES)))
 
 
 # The eclipses the tests check: one of each type and a hybrid, and a place inside a total path.
