@@ -1,5 +1,7 @@
 #include "cli/EclipseReport.h"
 
+#include <cstdio>
+
 #include "cli/AnsweringConsole.h"
 #include "cli/CommandLineRun.h"
 #include "cli/EclipseViews.h"
@@ -29,6 +31,16 @@ int RunEclipseReport(const CommandLineOptions& options, std::string& out, std::s
     settings.endUt = yearEnd;
   } else {
     settings.endUt = year.span.lastDate;
+  }
+  // A window must start inside the span of the tables; one that ends past it is cut there.
+  const double dayT = year.deltaT / 86400.0;
+  const double firstUt = year.span.firstDate - dayT, lastUt = year.span.lastDate - dayT;
+  if (!(settings.startUt >= firstUt && settings.startUt < lastUt)) {
+    char message[160];
+    std::snprintf(message, sizeof message, "deskeph: --start: the tables of %d are from JD %.1f to %.1f (UT)\n",
+                  year.year, firstUt, lastUt);
+    errors += message;
+    return kExitUsage;
   }
   settings.zone = options.timeZone.value_or(0);
   if (options.latitude && options.longitude) {

@@ -141,10 +141,18 @@ TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
   EXPECT_EQ(late.status, 3);
   EXPECT_EQ(late.errors, "deskeph: Julian Date after last allowed date.\n");
   EXPECT_NE(late.out.find(",1992-01-04T"), std::string::npos) << late.out;
-  const Process early = Run(kProgram + " eclipses --start 1990-11-01 --days 30");
-  EXPECT_EQ(early.status, 3);
-  EXPECT_EQ(early.errors, "deskeph: Julian Date before first allowed date.\n");
-  EXPECT_NE(early.out.find("No eclipse in this window."), std::string::npos) << early.out;
+  // A window must start inside the span.
+  for (const char* start : {"1990-11-01", "1992-01-20", "1e300"}) {
+    const Process outside = Run(kProgram + " eclipses --days 30 --start " + start);
+    EXPECT_EQ(outside.status, 2) << start;
+    EXPECT_EQ(outside.out, "") << start;
+    EXPECT_EQ(outside.errors.rfind("deskeph: --start: the tables of 1991 are from JD 2448240.5 to 2448640.5", 0), 0u)
+        << outside.errors;
+  }
+  // One that starts at the span's first day gives its eclipses.
+  const Process first = Run(kProgram + " eclipses --start 1990-12-15 --days 40 --format csv");
+  EXPECT_EQ(first.status, 0) << first.errors;
+  EXPECT_NE(first.out.find(",1991-01-15T"), std::string::npos) << first.out;
   // The year of the tables lies inside their span.
   const Process year = Run(kProgram + " eclipses");
   EXPECT_EQ(year.status, 0);
