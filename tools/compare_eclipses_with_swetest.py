@@ -317,7 +317,9 @@ def fixture():
            "# solar: year type greatest_jd_ut magnitude p1 u1 u4 p4 latitude longitude duration_s",
            "# lunar: year type greatest_jd_ut penumbral umbral p1 u1 u2 u3 u4 p4",
            "# local: place latitude longitude max_jd_ut fraction c1 c2 c3 c4 (- where swetest gives none),",
-           "#        the solar eclipses of 2024 seen there; 'none' when there is none"]
+           "#        the solar eclipses of 2024 seen there; 'none' when there is none",
+           "# lunarlocal: place latitude longitude visible_max_jd_ut p1 u1 u2 u3 u4 p4, the lunar eclipses",
+           "#        of 2025 seen there, with the contacts seen (- where the Moon is down or there is none)"]
 
     def f(value, digits=6):
         return "-" if value is None else "%.*f" % (digits, value)
@@ -346,6 +348,17 @@ def fixture():
         for e in seen:
             out.append("local %s %.2f %.2f %s %.4f %s" % (name, latitude, longitude, f(e["jd"]), e["fraction"],
                                                           " ".join(f(e[k]) for k in ("c1", "c2", "c3", "c4"))))
+    # The lunar eclipses of 2025 seen at Sydney and Dallas, with the contacts swetest gives
+    # because the Moon is up at them.
+    for name, latitude, longitude in (("Sydney", -33.87, 151.21), ("Dallas", 32.78, -96.80)):
+        lines = swetest(["-lunecl", "-local", "-geopos%g,%g,0" % (longitude, latitude), "-b1.1.2025", "-n4"])
+        for i, line in enumerate(lines):
+            line = line.replace("total   lunar", "total lunar")
+            if line.split("\t")[0].strip() in TYPES_LUNAR:
+                kind, greatest, fields = head_line(line)
+                if greatest < jd_of(1, 1, 2026, 0):
+                    out.append("lunarlocal %s %.2f %.2f %s %s" % (
+                        name, latitude, longitude, f(greatest), " ".join(f(t) for t in times_of(lines[i + 1], greatest))))
     path = os.path.join(os.path.dirname(__file__), "..", "tests", "fixtures", "eclipses_swetest.txt")
     with open(path, "w") as file:
         file.write("\n".join(out) + "\n")

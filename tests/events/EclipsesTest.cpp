@@ -1,7 +1,7 @@
 // Eclipses against the figures swetest gives for them (tests/fixtures/eclipses_swetest.txt, written
 // by tools/compare_eclipses_with_swetest.py): the global circumstances of a few eclipses of each
 // type and a hybrid, the local ones at a place inside a total path, at its edge and at one that
-// sees nothing; and the window: an eclipse in progress at its start, the ends of the span.
+// sees nothing, the Moon at the contacts seen from two places; and the window: an eclipse in progress at its start, the ends of the span.
 #include "events/Eclipses.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +214,44 @@ TEST(Eclipses, LocalCircumstancesInsideAtTheEdgeAndOutsideATotalPath) {
       }
     }
     EXPECT_GT(*local.obscuration, 0.99) << what;
+  }
+}
+
+// The Moon at each contact: up where swetest gives the contact at the place, down where it
+// leaves it out (but for a contact within a degree of the horizon, where the horizons differ).
+TEST(Eclipses, TheMoonAtTheContactsOfALunarEclipseSeenFromAPlace) {
+  const auto lines = FixtureLines("lunarlocal");
+  ASSERT_EQ(lines.size(), 3u);
+  YearSky sky(2025);
+  for (const char* name : {"Sydney", "Dallas"}) {
+    std::vector<std::vector<std::string>> seen;
+    for (const auto& f : lines) {
+      if (f[1] == name) seen.push_back(f);
+    }
+    const ephemeris::GeodeticPlace place{Value(seen[0][2]), Value(seen[0][3]), 0.0};
+    const EclipseList list = sky.Year(2025, place);
+    int visible = 0;
+    for (const EclipseRow& row : list.rows) {
+      if (row.kind == EclipseKind::kLunar && row.local && row.local->visible) ++visible;
+    }
+    EXPECT_EQ(visible, static_cast<int>(seen.size())) << name;
+    for (const auto& f : seen) {
+      const EclipseRow* row = Nearest(list, EclipseKind::kLunar, Value(f[4]));
+      ASSERT_NE(row, nullptr) << name << " " << f[4];
+      ASSERT_TRUE(row->local && row->local->visible) << name << " " << f[4];
+      for (int i = 0; i < kContactCount; ++i) {
+        const std::string what = std::string(name) + " " + f[4] + " contact " + std::to_string(i);
+        const std::optional<LocalInstant>& at = row->local->lunarContacts[i];
+        ASSERT_EQ(at.has_value(), row->contacts[i].has_value()) << what;
+        if (f[5 + i] != "-") {
+          ASSERT_TRUE(at) << what;
+          EXPECT_NEAR(Ut(*row, at->jd), Value(f[5 + i]), (i == kP1 || i == kP4 ? 180.0 : 120.0) * kSecond) << what;
+          EXPECT_EQ(at->horizon, Horizon::kAbove) << what << " altitude " << at->altitude;
+        } else if (at && std::fabs(at->altitude) > 1.0) {
+          EXPECT_EQ(at->horizon, Horizon::kBelow) << what << " altitude " << at->altitude;
+        }
+      }
+    }
   }
 }
 
