@@ -219,6 +219,16 @@ def compare(binary, first, last):
                 worst.add("solar point of greatest, arc (deg)", arc, what)
                 if arc > 0.5:
                     print("  %s: point of greatest %.2f deg apart (gamma %s)" % (what, arc, r["gamma"]))
+                    # Which of the two points swetest's own local circumstances put on the central
+                    # line: there the discs are concentric at the maximum, and the fraction of the
+                    # diameter covered is (1 + ratio) / 2.
+                    for who, lat, lon in (("deskeph", float(r["latitude"]), float(r["longitude"])),
+                                          ("swetest", e["latitude"], e["longitude"])):
+                        seen = swetest_local((who, lat, lon), int(r["date_time_ut"][:4]), int(r["date_time_ut"][:4]))
+                        there = min(seen, key=lambda x: abs(x["jd"] - e["jd"]))
+                        print("    swetest -local at %s's point: maximum %+.1f s from greatest, fraction %.4f, "
+                              "concentric %.4f" % (who, (there["jd"] - e["jd"]) * 86400, there["fraction"],
+                                                   (1 + e["magnitude"]) / 2))
                 if e.get("duration") and r["central_duration_s"]:
                     worst.add("solar central duration (s)", float(r["central_duration_s"]) - e["duration"], what)
         print("  %s types that differ: %d" % (kind, types_differ))
