@@ -29,6 +29,7 @@ bench:
 	bench/process_bench.sh build-bench/deskeph
 	bench/cli_bench.sh build-bench/deskeph
 	bench/year_bench.sh build-bench/deskeph
+	bench/events_bench.sh build-bench/deskeph
 	bench/eclipses_bench.sh build-bench/deskeph
 
 clean:

@@ -6,7 +6,8 @@
 #   librsvg2-bin   the daylight chart tests render the SVG with rsvg-convert
 #   libxml2-utils  ... and check it with xmllint
 #   python3        ... and read the PNG pixels
-packages="groff-base librsvg2-bin libxml2-utils python3"
+#   python3-icalendar  the events report's iCalendar file is read with it (tests/cli/EventsProcessTest.cpp)
+packages="groff-base librsvg2-bin libxml2-utils python3 python3-icalendar"
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"

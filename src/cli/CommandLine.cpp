@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "cli/EventsReport.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
@@ -24,7 +26,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 10> kReports = {{
+constexpr std::array<ReportRow, 11> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -34,6 +36,7 @@ constexpr std::array<ReportRow, 10> kReports = {{
     {"riseset", ReportKind::kRiseSet},
     {"navigation", ReportKind::kNavigation},
     {"daily", ReportKind::kDaily},
+    {"events", ReportKind::kEvents},
     {"eclipses", ReportKind::kEclipses},
 }};
 
@@ -51,7 +54,8 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 }};
 
 bool TakesObject(ReportKind kind) {
-  return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEclipses;
+  return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
+         kind != ReportKind::kEclipses;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -151,7 +155,7 @@ std::string FormatNames() {
 enum OptionId {
   kHelp = 'h',
   kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight, kDays, kHeight,
+  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight,
 };
 
 constexpr option kLongOptions[] = {
@@ -171,6 +175,7 @@ constexpr option kLongOptions[] = {
     {"rotation", no_argument, nullptr, kRotation},
     {"twilight", no_argument, nullptr, kTwilight},
     {"days", required_argument, nullptr, kDays},
+    {"only", required_argument, nullptr, kOnly},
     {"height", required_argument, nullptr, kHeight},
     {nullptr, 0, nullptr, 0},
 };
@@ -280,9 +285,8 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       options.year = static_cast<int>(whole);
       return true;
     case kDays:
-      // The tables span 400 days.
       if (!ParseReal(value, real) || real <= 0.0 || real > 400.0) {
-        error = "--days " + quoted + ": not a number of days above 0 and at most 400";
+        error = "--days " + quoted + ": not a number of days above 0, at most 400";
         return false;
       }
       options.days = real;
@@ -294,6 +298,26 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       }
       options.height = real;
       return true;
+    case kOnly: {
+      options.onlyGroups.clear();
+      std::string_view rest = value;
+      while (true) {
+        const std::string_view name = rest.substr(0, rest.find(','));
+        events::EventGroup group{};
+        bool available = false;
+        if (!EventGroupNamed(name, group, available)) {
+          error = "--only " + quoted + ": '" + std::string(name) + "' is not a group (" + EventGroupNames() + ")";
+          return false;
+        }
+        if (!available) {
+          error = "--only " + quoted + ": the " + std::string(name) + " are not searched by this version";
+          return false;
+        }
+        options.onlyGroups.push_back(group);
+        if (name.size() == rest.size()) return true;
+        rest.remove_prefix(name.size() + 1);
+      }
+    }
     default:
       return false;
   }
@@ -435,6 +459,29 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--twilight is for the riseset report";
     return false;
   }
+  if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents &&
+      !(options.days && kind == ReportKind::kEclipses)) {
+    error = options.days ? "--days is for the events report and the eclipses report" : "--only is for the events report";
+    return false;
+  }
+  if (options.height && kind != ReportKind::kEclipses) {
+    error = "--height is for the eclipses report";
+    return false;
+  }
+  if (kind == ReportKind::kEvents) {
+    // The menu's values that the phenomena do not use, refused rather than passed over.
+    const std::pair<bool, const char*> unused[] = {
+        {options.intervalDays.has_value(), "--interval"}, {options.lineCount.has_value(), "--lines"},
+        {options.latitude.has_value(), "--lat"},          {options.longitude.has_value(), "--lon"},
+        {options.catalog.has_value(), "--catalog"},       {options.output.has_value(), "--output"},
+    };
+    for (const auto& [given, option] : unused) {
+      if (given) {
+        error = std::string(option) + " is not for the events report (see deskeph --help)";
+        return false;
+      }
+    }
+  }
   if (kind == ReportKind::kEclipses) {
     if (options.latitude.has_value() != options.longitude.has_value()) {
       error = options.latitude ? "--lat needs --lon as well" : "--lon needs --lat as well";
@@ -451,12 +498,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     }
     return true;
   }
-  if (options.days || options.height) {
-    error = std::string(options.days ? "--days" : "--height") + " is for the eclipses report";
+  if (kind == ReportKind::kEvents && options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
+      options.format != OutputFormat::kIcs) {
+    error = "--format: the events report is given as text, csv or ics";
     return false;
   }
-  if (options.format == OutputFormat::kIcs) {
-    error = "--format 'ics': not a format of this report: ics is for the eclipses report";
+  if (options.format == OutputFormat::kIcs && kind != ReportKind::kEvents) {
+    error = "--format 'ics': not a format of this report: ics is the calendar of the events and eclipses reports";
     return false;
   }
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
@@ -482,8 +530,11 @@ Reports (the menu key in brackets):
   riseset OBJECT        rise, transit and set; --twilight adds twilight, SUN only (F6)
   navigation OBJECT     navigation table for an object and the Sun, or ALL (F7)
   daily                 daily configuration of the Sun, Moon and planets (F8)
+  events                phenomena of the year: Moon phases, seasons, apsides, planets'
+                        conjunctions, oppositions, elongations and stations, the Moon's
+                        conjunctions (no menu key)
   eclipses              solar and lunar eclipses of the year of the tables (or of
-                        --start and --days, UT); with --lat and --lon what is seen there
+                        --start, --days); with --lat and --lon what is seen there
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -491,25 +542,28 @@ a catalog record number, with _ for a blank and ? for any character.
 Options (each overrides the defaults file):
   --start DATE        Julian date (2448300.5), yymmdd.hhmmss (910101.12) or ISO 8601
                       (1991-03-21, 1991-03-21T18:00, 1991-03-21T18:00:30), in the
-                      report's time scale: TDT for places, UT for sidereal and navigation
+                      report's time scale: TDT for places, UT for sidereal, navigation,
+                      events and eclipses
   --interval STEP     days (1, 0.25) or with a unit: 6h, 30m, 90s, 2d
   --lines N           number of table lines
   --lat DEG           latitude, north positive
   --lon DEG           longitude, east positive
   --height M          eclipses: height above the ellipsoid, metres (default 0)
-  --days N            eclipses: the window's length in days (up to 400)
   --zone H            time zone, zone time minus UT, whole hours
   --catalog N|FILE    catalog number or catalog file, as F9
   --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
                       receives: code page 437, carriage control, CR LF), csv, svg
                       (riseset SUN --twilight: the daylight and twilight chart),
-                      ics (eclipses: an iCalendar file)
+                      ics (events, eclipses: an iCalendar file)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris, 1960 to 2049 (default 1991, built in;
                       also for the interactive program)
   --rotation          physical: the rotation table
   --twilight          riseset SUN: the twilight table as well
+  --days N            events, eclipses: the window's days from --start (UT; default
+                      the year of the tables, January 1 0h UT to January 1 0h UT)
+  --only GROUP,...    events: phases, seasons, apsides, planets, moon
   -h, --help          this text
   --version           the version and the ephemeris span
 
@@ -520,6 +574,7 @@ Examples:
   deskeph apparent MARS --start 1991-03-21 --lines 10
   deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7
   deskeph sidereal --start 2448300.5 --interval 6h --format csv
+  deskeph events --only phases,seasons --year 2027 --format ics > sky-2027.ics
   deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5
 )";
 }

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "ephemeris/YearEphemeris.h"
+#include "events/Phenomena.h"
 
 namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily, kEclipses };
+                        kNavigation, kDaily, kEvents, kEclipses };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };
@@ -37,7 +38,8 @@ struct CommandLineOptions {
   bool rotation = false;  // physical: the rotation table instead of illumination
   bool twilight = false;  // riseset: the twilight table as well
   std::optional<int> year;  // the tables of this year (1960 to 2049) in place of the built-in ones
-  std::optional<double> days;    // eclipses: the length of the window, days
+  std::optional<double> days;                  // events, eclipses: the window's length, days
+  std::vector<events::EventGroup> onlyGroups;  // events: the groups of --only (empty: all)
   std::optional<double> height;  // eclipses: the observer's height above the ellipsoid, metres
 };
 

@@ -12,6 +12,7 @@
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
 #include "cli/EclipseReport.h"
+#include "cli/EventsReport.h"
 #include "platform/CodePage437.h"
 #include "platform/DataDirectory.h"
 #include "reports/DailyConfigurationReport.h"
@@ -64,8 +65,8 @@ class RecordCollector final : public shell::ReportRecordObserver {
       case OutputFormat::kCsv:
         if (csv_ != nullptr) csv_->Record(values);
         break;
-      case OutputFormat::kSvg: break;  // the chart is drawn once the report has run
-      case OutputFormat::kIcs: break;  // the eclipses report's alone
+      case OutputFormat::kSvg:  // the chart is drawn once the report has run
+      case OutputFormat::kIcs: break;
     }
   }
 
@@ -156,6 +157,7 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kRiseSet: reports::RiseSetReport(context); break;
     case ReportKind::kNavigation: reports::NavigationReport(context); break;
     case ReportKind::kDaily: reports::DailyConfigurationReport(context); break;
+    case ReportKind::kEvents: break;  // no menu function: RunEventsReport
     case ReportKind::kEclipses: break;  // computed as rows, not by a menu function
   }
 }
@@ -179,6 +181,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     return kExitUsage;
   }
   const ReportKind kind = *options.report;
+  if (kind == ReportKind::kEvents) return RunEventsReport(options, out, errors, year);
   if (kind == ReportKind::kEclipses) return RunEclipseReport(options, out, errors, year);
   Answers answers;
   answers.objectName = options.object;

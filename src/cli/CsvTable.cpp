@@ -198,6 +198,7 @@ void CsvTable::Start() {
                                      "elongation_degrees", "direction", "magnitude", "diameter_arcsec",
                                      "illuminated_fraction", "moon_phase"});
       break;
+    case ReportKind::kEvents: break;  // its own view (EventsReport.h), not a menu table
     case ReportKind::kEclipses: break;  // its rows have their own view
   }
 }
@@ -212,6 +213,7 @@ void CsvTable::Record(std::span<const shell::LayoutValue> values) {
     case ReportKind::kSidereal: SiderealRow(values); break;
     case ReportKind::kNavigation: NavigationRow(values); break;
     case ReportKind::kDaily: DailyRow(values); break;
+    case ReportKind::kEvents: break;
     case ReportKind::kRiseSet:
       // A day row: year, month, day, then the ephemeris transit; the twilight rows have a text there.
       if (values.size() >= 6 && std::holds_alternative<std::int64_t>(values[0]) && AsReal(values[3]) != nullptr) {

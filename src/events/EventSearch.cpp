@@ -122,13 +122,89 @@ std::vector<Crossing> FindCrossings(const TimeFunction& f, const SearchWindow& w
   return found;
 }
 
+namespace {
+
+// The difference b - a, for an angle of the given period (0: none) reduced into (-period/2, period/2].
+double Difference(double a, double b, double period) {
+  double difference = b - a;
+  if (period > 0.0) difference -= period * std::ceil(difference / period - 0.5);
+  return difference;
+}
+
+TimeFunction RateOf(const TimeFunction& f, double h, double period) {
+  return [&f, h, period](double jd) { return Difference(f(jd - h), f(jd + h), period) / (2.0 * h); };
+}
+
+}  // namespace
+
+std::vector<Turn> FindSampledTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
+                                   double period) {
+  std::vector<Turn> turns;
+  std::vector<double> times = SampleTimes(window);
+  if (times.empty()) return turns;
+  // The sample times of FindCrossings (start + i step) with one more at either end.
+  times.insert(times.begin(), window.start - window.step);
+  times.push_back(window.end + window.step);
+  std::vector<double> values;
+  values.reserve(times.size());
+  for (double time : times) values.push_back(f(time));
+  const TimeFunction rate = RateOf(f, derivativeStep, period);
+  for (std::size_t i = 1; i + 1 < times.size(); ++i) {
+    const double before = Difference(values[i - 1], values[i], period);
+    const double after = Difference(values[i], values[i + 1], period);
+    if (std::isnan(before) || std::isnan(after) || (before > 0.0) == (after > 0.0)) continue;
+    // By the mean value theorem the rate has the sign of each difference somewhere in its step;
+    // with one turn in the two steps it has those signs at their outer ends.
+    const double a = times[i - 1];
+    const double b = times[i + 1];
+    const double ra = rate(a);
+    const double rb = rate(b);
+    if (std::isnan(ra) || std::isnan(rb) || (ra > 0.0 && rb > 0.0) || (ra < 0.0 && rb < 0.0)) continue;
+    const double root = RefineZero(rate, a, b, ra, rb, window.tolerance);
+    if (std::isnan(root) || root < window.start || root > window.end) continue;
+    turns.push_back({root, before > 0.0, f(root)});
+  }
+  return turns;
+}
+
+std::vector<Crossing> FindGrazes(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
+                                 double nearZero) {
+  std::vector<Crossing> found;
+  std::vector<double> times = SampleTimes(window);
+  if (times.empty()) return found;
+  times.insert(times.begin(), window.start - window.step);
+  times.push_back(window.end + window.step);
+  std::vector<double> values;
+  values.reserve(times.size());
+  for (double time : times) values.push_back(f(time));
+  const TimeFunction rate = RateOf(f, derivativeStep, 0.0);
+  for (std::size_t i = 1; i + 1 < times.size(); ++i) {
+    const double v0 = values[i - 1];
+    const double v1 = values[i];
+    const double v2 = values[i + 1];
+    if (std::isnan(v0) || std::isnan(v1) || std::isnan(v2)) continue;
+    if (!((v0 > 0.0 && v1 > 0.0 && v2 > 0.0) || (v0 < 0.0 && v1 < 0.0 && v2 < 0.0))) continue;
+    if (!(std::fmin(std::fabs(v0), std::fmin(std::fabs(v1), std::fabs(v2))) < nearZero)) continue;
+    // Turning towards zero and back: the samples approach zero, then leave it.
+    if (((v1 - v0) > 0.0) == ((v2 - v1) > 0.0) || ((v1 - v0) > 0.0) != (v0 < 0.0)) continue;
+    const double a = times[i - 1];
+    const double b = times[i + 1];
+    const double ra = rate(a);
+    const double rb = rate(b);
+    if (std::isnan(ra) || std::isnan(rb) || (ra > 0.0) == (rb > 0.0)) continue;
+    const double turn = RefineZero(rate, a, b, ra, rb, window.tolerance);
+    const double vt = std::isnan(turn) ? turn : f(turn);
+    if (std::isnan(vt) || vt == 0.0 || (vt > 0.0) == (v1 > 0.0)) continue;
+    const double first = RefineZero(f, a, turn, v0, vt, window.tolerance);
+    const double second = RefineZero(f, turn, b, vt, v2, window.tolerance);
+    if (!std::isnan(first) && first >= window.start && first <= window.end) found.push_back({first, vt > v0});
+    if (!std::isnan(second) && second >= window.start && second <= window.end) found.push_back({second, v2 > vt});
+  }
+  return found;
+}
+
 std::vector<Turn> FindTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep, double period) {
-  const double h = derivativeStep;
-  const TimeFunction rate = [&f, h, period](double jd) {
-    double difference = f(jd + h) - f(jd - h);
-    if (period > 0.0) difference -= period * std::ceil(difference / period - 0.5);
-    return difference / (2.0 * h);
-  };
+  const TimeFunction rate = RateOf(f, derivativeStep, period);
   std::vector<Turn> turns;
   for (const Crossing& crossing : FindCrossings(rate, window)) {
     // The rate falls through zero at a maximum.

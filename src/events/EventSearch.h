@@ -52,6 +52,22 @@ struct Turn {
 std::vector<Turn> FindTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep = 1.0 / 1440.0,
                             double period = 0.0);
 
+// As FindTurns, for functions that are costly and sampled by other searches too: f itself is
+// sampled (at the window's sample times, and one step before the start and after the end, so
+// that turns in the first and last steps are bracketed), a turn is bracketed where the samples
+// change direction, and only there is the rate (central differences over derivativeStep days)
+// refined. Turns must be more than two steps apart. Only the turns inside the window are given.
+std::vector<Turn> FindSampledTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
+                                   double period = 0.0);
+
+// The zeros that FindCrossings cannot see: two in the steps around a sample where the samples
+// keep their sign but f turns while near zero (within nearZero of it at one of the three
+// samples). Each such turn is refined (as FindSampledTurns does) and, when f has the other sign
+// there, the zero on either side of it. Together with FindCrossings over the same window: every
+// zero, as long as the turns of f are more than two steps apart. In time order.
+std::vector<Crossing> FindGrazes(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
+                                 double nearZero);
+
 // The zero of f between a and b, where f(a) and f(b) have opposite signs (or one is zero), to
 // within tolerance days; Brent's method (bisection, secant and inverse quadratic steps).
 double RefineZero(const TimeFunction& f, double a, double b, double fa, double fb, double tolerance);

@@ -42,7 +42,8 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
       {"eclipses --format records", "deskeph: --format 'records'"},
       {"eclipses --format svg", "deskeph: --format 'svg'"},
       {"eclipses SUN", "deskeph: the eclipses report takes no object"},
-      {"sidereal --days 3", "deskeph: --days is for the eclipses report"},
+      {"sidereal --days 3", "deskeph: --days is for the events report and the eclipses report"},
+      {"sidereal --height 3", "deskeph: --height is for the eclipses report"},
       {"sidereal --format ics", "deskeph: --format 'ics'"},
       {"eclipses --start 2024-13-01", "deskeph: --start '2024-13-01'"},
   };

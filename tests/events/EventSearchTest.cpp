@@ -121,5 +121,43 @@ TEST(EventSearch, TurnsOfAnAngleIgnoreItsWrap) {
   EXPECT_GT(FindTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5).size(), 1u);
 }
 
+// Two zeros in one step, where the function turns near zero between samples of one sign: the
+// crossings of the samples miss them, the grazes find both, once; a turn that stays clear of zero,
+// or one farther from zero than asked about, gives none.
+TEST(EventSearch, TwoZerosInOneStepAreFoundAsAGraze) {
+  struct Case {
+    double depth;      // f = 0.02 (t - 10.3)^2 - depth: zeros at 10.3 -+ sqrt(50 depth) when depth > 0
+    double nearZero;
+    std::size_t zeros;
+  };
+  const Case cases[] = {{0.01, 1.0, 2}, {0.05, 1.0, 2}, {-0.01, 1.0, 0}, {0.01, 1e-3, 0}};
+  for (const Case& c : cases) {
+    const TimeFunction f = [&c](double t) { return 0.02 * (t - 10.3) * (t - 10.3) - c.depth; };
+    const SearchWindow window{0.0, 40.0, 4.0};
+    EXPECT_TRUE(FindCrossings(f, window).empty()) << c.depth;
+    const std::vector<Crossing> grazes = FindGrazes(f, window, 0.01, c.nearZero);
+    ASSERT_EQ(grazes.size(), c.zeros) << c.depth << " " << c.nearZero;
+    if (c.zeros == 2) {
+      EXPECT_NEAR(grazes[0].jd, 10.3 - std::sqrt(50.0 * c.depth), 0.1 * kSecond);
+      EXPECT_FALSE(grazes[0].rising);
+      EXPECT_NEAR(grazes[1].jd, 10.3 + std::sqrt(50.0 * c.depth), 0.1 * kSecond);
+      EXPECT_TRUE(grazes[1].rising);
+    }
+  }
+}
+
+// Sampled turns: each turn of a periodic signal once, within the window only, at a step of a
+// quarter of the spacing of the turns; the first and last day of the window included.
+TEST(EventSearch, SampledTurnsAreTheTurnsOfTheFunction) {
+  const TimeFunction f = Sine(0.3, 20.0);  // maxima at 5.3 + 20 k, minima at 15.3 + 20 k
+  const std::vector<Turn> turns = FindSampledTurns(f, SearchWindow{5.0, 95.5, 2.5, kSecond}, 1.0e-3);
+  ASSERT_EQ(turns.size(), 10u);
+  for (std::size_t k = 0; k < turns.size(); ++k) {
+    EXPECT_NEAR(turns[k].jd, 5.3 + 10.0 * static_cast<double>(k), 2.0 * kSecond) << k;
+    EXPECT_EQ(turns[k].maximum, k % 2 == 0) << k;
+  }
+  EXPECT_EQ(FindSampledTurns(f, SearchWindow{5.4, 15.2, 2.5, kSecond}, 1.0e-3).size(), 0u);
+}
+
 }  // namespace
 }  // namespace deskeph::events

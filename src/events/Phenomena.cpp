@@ -1,0 +1,243 @@
+#include "events/Phenomena.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ephemeris/Geometry.h"
+#include "ephemeris/TimeAndVectors.h"
+#include "events/EclipticPlace.h"
+#include "events/EventSearch.h"
+
+namespace deskeph::events {
+
+namespace {
+
+using ephemeris::SignedDegrees;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Every function is sampled every kSampleStep (Phenomena.h) days, on one grid, so that the bodies'
+// places are computed once for all of them; each function's comment says why its zeros or turns
+// are more than that apart.
+// How near zero two planets' difference of longitude must come at a sample for a turn between
+// the samples to be looked at (see Planets()), degrees: twice the most it can bend in two steps.
+constexpr double kGrazeDegrees = 4.0;
+// A reduced angle that changes by more than this between two samples has jumped at +-180 degrees.
+constexpr double kJump = 180.0;
+// Turns are refined on the rate to 1 s; the rate is by central differences over these steps
+// (days): short enough that the difference does not move the turn (its bias is of order
+// h^2 f'''/f''), long enough that the places' rounding does not.
+constexpr double kTurnTolerance = 1.0 / 86400.0;
+constexpr double kMoonDistanceStep = 0.01;
+constexpr double kPlanetStep = 0.05;
+
+constexpr std::int16_t kPlanetsToPluto[] = {ephemeris::kMercury, ephemeris::kVenus, ephemeris::kMars,
+                                            ephemeris::kJupiter, ephemeris::kSaturn, ephemeris::kUranus,
+                                            ephemeris::kNeptune, ephemeris::kPluto};
+constexpr std::int16_t kPlanetsToNeptune[] = {ephemeris::kMercury, ephemeris::kVenus, ephemeris::kMars,
+                                              ephemeris::kJupiter, ephemeris::kSaturn, ephemeris::kUranus,
+                                              ephemeris::kNeptune};
+
+bool IsInner(std::int16_t body) { return body == ephemeris::kMercury || body == ephemeris::kVenus; }
+
+class Search {
+ public:
+  Search(EclipticPlaces& places, double start, double end, std::vector<PhenomenonRow>& rows)
+      : places_(places), window_{start, end, kSampleStep, kDefaultTolerance},
+        turnWindow_{start, end, kSampleStep, kTurnTolerance},
+        rows_(rows) {}
+
+  // The Moon's longitude less the Sun's, less 0, 90, 180, 270 degrees: it only grows, by 10 to 15
+  // degrees a day, so only its rising zeros are phases. A zero a month, and in four days at most
+  // 60 degrees of change, so that the jump at 180 degrees (over 300) is never taken for a zero.
+  void Phases() {
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const TimeFunction f = [this, quarter](double jd) {
+        return SignedDegrees(Longitude(ephemeris::kMoon, jd) - Longitude(ephemeris::kSun, jd) - 90.0 * quarter);
+      };
+      for (const Crossing& c : FindCrossings(f, window_, kJump)) {
+        if (c.rising) Add(c.jd, static_cast<EventKind>(static_cast<int>(EventKind::kNewMoon) + quarter), ephemeris::kMoon);
+      }
+    }
+  }
+
+  // The Sun's longitude less 0, 90, 180, 270 degrees: about a degree a day, always growing; its
+  // zeros a year apart.
+  void Seasons() {
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const TimeFunction f = [this, quarter](double jd) {
+        return SignedDegrees(Longitude(ephemeris::kSun, jd) - 90.0 * quarter);
+      };
+      for (const Crossing& c : FindCrossings(f, window_, kJump)) {
+        if (c.rising) Add(c.jd, static_cast<EventKind>(static_cast<int>(EventKind::kMarchEquinox) + quarter), ephemeris::kSun);
+      }
+    }
+  }
+
+  // The Earth-Sun distance turns twice a year (the Moon's monthly pull on the Earth, some 4700 km,
+  // bends it less than the orbit's own curvature at perihelion, so it adds no turns); the
+  // Earth-Moon distance about every two weeks, never within twelve days: more than two steps.
+  void Apsides() {
+    const TimeFunction sun = [this](double jd) { return places_.At(ephemeris::kSun, jd).distance; };
+    for (const Turn& t : FindSampledTurns(sun, turnWindow_, kPlanetStep)) {
+      Add(t.jd, t.maximum ? EventKind::kAphelion : EventKind::kPerihelion, ephemeris::kEarth, -1, t.value);
+    }
+    const TimeFunction moon = [this](double jd) { return places_.At(ephemeris::kMoon, jd).distance; };
+    for (const Turn& t : FindSampledTurns(moon, turnWindow_, kMoonDistanceStep)) {
+      Add(t.jd, t.maximum ? EventKind::kApogee : EventKind::kPerigee, ephemeris::kMoon, -1,
+          t.value * ephemeris::kilometresPerAu);
+    }
+  }
+
+  void Planets() {
+    for (std::int16_t planet : kPlanetsToPluto) {
+      // The planet's longitude less the Sun's moves by at most a few degrees a day (Mercury's
+      // retrograde), its zeros and its values of 180 degrees six weeks apart at the least.
+      const TimeFunction elongation = [this, planet](double jd) {
+        return SignedDegrees(Longitude(planet, jd) - Longitude(ephemeris::kSun, jd));
+      };
+      for (const Crossing& c : FindCrossings(elongation, window_, kJump)) {
+        const EclipticPlace& p = places_.At(planet, c.jd);
+        const EclipticPlace& s = places_.At(ephemeris::kSun, c.jd);
+        const EventKind kind = !IsInner(planet)        ? EventKind::kConjunction
+                               : p.distance < s.distance ? EventKind::kInferiorConjunction
+                                                         : EventKind::kSuperiorConjunction;
+        Add(c.jd, kind, planet, -1, p.latitude - s.latitude);
+      }
+      if (!IsInner(planet)) {
+        const TimeFunction opposite = [&elongation](double jd) { return SignedDegrees(elongation(jd) - 180.0); };
+        for (const Crossing& c : FindCrossings(opposite, window_, kJump)) {
+          Add(c.jd, EventKind::kOpposition, planet, -1, places_.At(planet, c.jd).distance);
+        }
+      } else {
+        // The separation from the Sun turns at each greatest elongation and near each
+        // conjunction: for Mercury every two and a half weeks or more, over two steps.
+        const TimeFunction separation = [this, planet](double jd) {
+          const EclipticPlace& p = places_.At(planet, jd);
+          const EclipticPlace& s = places_.At(ephemeris::kSun, jd);
+          return ephemeris::AngularSeparation(p.ra, p.dec, s.ra, s.dec);
+        };
+        for (const Turn& t : FindSampledTurns(separation, turnWindow_, kPlanetStep)) {
+          if (!t.maximum) continue;
+          Add(t.jd, elongation(t.jd) > 0.0 ? EventKind::kGreatestElongationEast : EventKind::kGreatestElongationWest,
+              planet, -1, t.value);
+        }
+      }
+      // The longitude turns at each station, for Mercury three weeks apart at the least.
+      const TimeFunction longitude = [this, planet](double jd) { return Longitude(planet, jd); };
+      for (const Turn& t : FindSampledTurns(longitude, turnWindow_, kPlanetStep, 360.0)) {
+        Add(t.jd, t.maximum ? EventKind::kStationRetrograde : EventKind::kStationDirect, planet);
+      }
+    }
+    // Two planets' longitudes part by at most a few degrees a day, but near a station of one of
+    // them two conjunctions can come days apart, in one step: the difference then turns while
+    // near zero, which FindGrazes looks for. Over the two steps around a sample a planet's
+    // longitude bends from the straight line by at most a (2 step)^2 / 8, under 2 degrees for
+    // Mercury's a of 0.2 degrees a day per day at the most; so a turn that stays farther than
+    // kGrazeDegrees from zero at all three samples around it cannot reach zero.
+    for (std::size_t i = 0; i < std::size(kPlanetsToNeptune); ++i) {
+      for (std::size_t j = i + 1; j < std::size(kPlanetsToNeptune); ++j) {
+        const std::int16_t first = kPlanetsToNeptune[i];
+        const std::int16_t second = kPlanetsToNeptune[j];
+        const TimeFunction f = [this, first, second](double jd) {
+          return SignedDegrees(Longitude(first, jd) - Longitude(second, jd));
+        };
+        std::vector<Crossing> crossings = FindCrossings(f, window_, kJump);
+        for (const Crossing& c : FindGrazes(f, window_, kPlanetStep, kGrazeDegrees)) {
+          crossings.push_back({c.jd, c.rising});
+        }
+        for (const Crossing& c : crossings) {
+          Add(c.jd, EventKind::kPlanetConjunction, first, second, Latitude(first, c.jd) - Latitude(second, c.jd));
+        }
+      }
+    }
+  }
+
+  // The Moon's longitude less a planet's: it only grows, by 10 to 17 degrees a day (Mercury's
+  // retrograde adds two); a zero a month, and in four days under 70 degrees of change.
+  void Moon() {
+    for (std::int16_t planet : kPlanetsToNeptune) {
+      const TimeFunction f = [this, planet](double jd) {
+        return SignedDegrees(Longitude(ephemeris::kMoon, jd) - Longitude(planet, jd));
+      };
+      for (const Crossing& c : FindCrossings(f, window_, kJump)) {
+        if (c.rising) {
+          Add(c.jd, EventKind::kMoonConjunction, planet, -1, Latitude(ephemeris::kMoon, c.jd) - Latitude(planet, c.jd));
+        }
+      }
+    }
+  }
+
+ private:
+  double Longitude(std::int16_t body, double jd) { return places_.At(body, jd).longitude; }
+  double Latitude(std::int16_t body, double jd) { return places_.At(body, jd).latitude; }
+
+  void Add(double jd, EventKind kind, std::int16_t body, std::int16_t otherBody = -1, double value = kNaN) {
+    rows_.push_back({jd, kind, body, otherBody, ValueOf(kind) == EventValue::kNone ? kNaN : value});
+  }
+
+  EclipticPlaces& places_;
+  SearchWindow window_;
+  SearchWindow turnWindow_;
+  std::vector<PhenomenonRow>& rows_;
+};
+
+}  // namespace
+
+EventGroup GroupOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::kNewMoon:
+    case EventKind::kFirstQuarter:
+    case EventKind::kFullMoon:
+    case EventKind::kLastQuarter: return EventGroup::kPhases;
+    case EventKind::kMarchEquinox:
+    case EventKind::kJuneSolstice:
+    case EventKind::kSeptemberEquinox:
+    case EventKind::kDecemberSolstice: return EventGroup::kSeasons;
+    case EventKind::kPerihelion:
+    case EventKind::kAphelion:
+    case EventKind::kPerigee:
+    case EventKind::kApogee: return EventGroup::kApsides;
+    case EventKind::kMoonConjunction: return EventGroup::kMoon;
+    default: return EventGroup::kPlanets;
+  }
+}
+
+EventValue ValueOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::kPerihelion:
+    case EventKind::kAphelion:
+    case EventKind::kOpposition: return EventValue::kDistanceAu;
+    case EventKind::kPerigee:
+    case EventKind::kApogee: return EventValue::kDistanceKm;
+    case EventKind::kConjunction:
+    case EventKind::kInferiorConjunction:
+    case EventKind::kSuperiorConjunction:
+    case EventKind::kMoonConjunction:
+    case EventKind::kPlanetConjunction: return EventValue::kLatitudeDifference;
+    case EventKind::kGreatestElongationEast:
+    case EventKind::kGreatestElongationWest: return EventValue::kElongation;
+    default: return EventValue::kNone;
+  }
+}
+
+std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
+                                         double start, double end, const EventGroups& groups) {
+  std::vector<PhenomenonRow> rows;
+  ephemeris.accuracyLevel = 1;
+  start = std::max(start, FirstPlaceDate(ephemeris));
+  end = std::min(end, LastPlaceDate(ephemeris));
+  if (!(end >= start)) return rows;
+  EclipticPlaces kept(places, ephemeris);
+  Search search(kept, start, end, rows);
+  if (groups.Has(EventGroup::kPhases)) search.Phases();
+  if (groups.Has(EventGroup::kSeasons)) search.Seasons();
+  if (groups.Has(EventGroup::kApsides)) search.Apsides();
+  if (groups.Has(EventGroup::kPlanets)) search.Planets();
+  if (groups.Has(EventGroup::kMoon)) search.Moon();
+  // The eclipse search adds its rows here when it is built on the same event search.
+  std::stable_sort(rows.begin(), rows.end(), [](const PhenomenonRow& a, const PhenomenonRow& b) { return a.jd < b.jd; });
+  return rows;
+}
+
+}  // namespace deskeph::events
