@@ -563,7 +563,7 @@ Options (each overrides the defaults file):
   --twilight          riseset SUN: the twilight table as well
   --days N            events, eclipses: the window's days from --start (UT; default
                       the year of the tables, January 1 0h UT to January 1 0h UT)
-  --only GROUP,...    events: phases, seasons, apsides, planets, moon
+  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses
   -h, --help          this text
   --version           the version and the ephemeris span
 

@@ -55,16 +55,7 @@ std::string ZoneTime(double ut, int zone, bool seconds) {
   return text;
 }
 
-std::string_view TypeName(EclipseType type) {
-  switch (type) {
-    case EclipseType::kPartial: return "partial";
-    case EclipseType::kAnnular: return "annular";
-    case EclipseType::kTotal: return "total";
-    case EclipseType::kHybrid: return "hybrid";
-    case EclipseType::kPenumbral: return "penumbral";
-  }
-  return {};
-}
+std::string_view TypeName(EclipseType type) { return EclipseTypeName(type); }
 
 std::string Format(const char* format, double value) {
   char text[64];
@@ -222,6 +213,17 @@ std::string IcsText(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view EclipseTypeName(EclipseType type) {
+  switch (type) {
+    case EclipseType::kPartial: return "partial";
+    case EclipseType::kAnnular: return "annular";
+    case EclipseType::kTotal: return "total";
+    case EclipseType::kHybrid: return "hybrid";
+    case EclipseType::kPenumbral: return "penumbral";
+  }
+  return {};
+}
 
 std::string UtcSecond(double utJulianDate) {
   const Civil c = CivilOf(utJulianDate, 1);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ephemeris/Geometry.h"
@@ -29,6 +30,9 @@ std::string EclipseCsv(const std::vector<events::EclipseRow>& rows, const Eclips
 
 // An RFC 5545 calendar with one event per eclipse, CR LF line ends, lines folded at 75 octets.
 std::string EclipseIcs(const std::vector<events::EclipseRow>& rows, const EclipseViewSettings& settings);
+
+// The type as the views write it: partial, annular, total, hybrid, penumbral.
+std::string_view EclipseTypeName(events::EclipseType type);
 
 // UT as YYYY-MM-DDTHH:MM:SSZ, rounded to the second; for the csv contacts.
 std::string UtcSecond(double utJulianDate);

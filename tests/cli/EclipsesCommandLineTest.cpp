@@ -2,6 +2,9 @@
 // text's width, the span's edge.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +161,52 @@ TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
   const Process year = Run(kProgram + " eclipses");
   EXPECT_EQ(year.status, 0);
   EXPECT_EQ(year.errors, "");
+}
+
+// The events report lists each eclipse at its greatest, with its type in the words and its
+// magnitude (a partial lunar eclipse's umbral one) as the value, against swetest's figures.
+TEST_F(EclipsesProcess, TheEventsReportListsTheEclipses) {
+  // swetest's magnitudes of the 2024 eclipses: solar, and lunar penumbral and umbral.
+  std::map<std::string, std::vector<double>> reference;
+  std::ifstream fixture(std::string(DESKEPH_FIXTURE_DIR) + "/eclipses_swetest.txt");
+  for (std::string line; std::getline(fixture, line);) {
+    std::istringstream words(line);
+    std::string kind, year, type;
+    double jd = 0.0, first = 0.0, second = 0.0;
+    words >> kind >> year >> type >> jd >> first >> second;
+    if (year == "2024" && (kind == "solar" || kind == "lunar")) reference[kind + "-" + type] = {first, second};
+  }
+  ASSERT_EQ(reference.size(), 4u);
+  const Process csv = Run(kProgram + " events --year 2024 --only eclipses --format csv");
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  const std::vector<std::string> rows = Split(csv.out, "\n");
+  ASSERT_EQ(rows.size(), 6u) << csv.out;  // the header, four eclipses, the empty end
+  const struct {
+    const char* event;
+    const char* object;
+    const char* type;
+    double value;
+  } expected[] = {{"lunar-eclipse", "MOON", "penumbral", reference["lunar-penumbral"][0]},
+                  {"solar-eclipse", "SUN", "total", reference["solar-total"][0]},
+                  {"lunar-eclipse", "MOON", "partial", reference["lunar-partial"][1]},
+                  {"solar-eclipse", "SUN", "annular", reference["solar-annular"][0]}};
+  const Process text = Run("LC_ALL=C " + kProgram + " events --year 2024 --only eclipses");
+  const Process all = Run(kProgram + " events --year 2024 --format csv");
+  const Process ics = Run(kProgram + " events --year 2024 --only eclipses --format ics");
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<std::string> fields = Split(rows[i + 1], ",");
+    ASSERT_EQ(fields.size(), 5u) << rows[i + 1];
+    EXPECT_EQ(fields[2], expected[i].event) << rows[i + 1];
+    EXPECT_EQ(fields[3], expected[i].object) << rows[i + 1];
+    EXPECT_NEAR(std::stod(fields[4]), expected[i].value, 0.01) << rows[i + 1];
+    std::string words = expected[i].type;
+    words[0] = static_cast<char>(words[0] - 'a' + 'A');
+    words += std::string(" eclipse of the ") + (fields[3] == "SUN" ? "Sun" : "Moon");
+    EXPECT_NE(text.out.find(words), std::string::npos) << words << "\n" << text.out;
+    EXPECT_NE(ics.out.find("SUMMARY:" + words), std::string::npos) << words;
+    // Without --only the eclipses are there among the other events.
+    EXPECT_NE(all.out.find(rows[i + 1]), std::string::npos) << rows[i + 1];
+  }
 }
 
 }  // namespace
