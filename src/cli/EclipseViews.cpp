@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/CsvTable.h"
+#include "cli/EventsReport.h"
 #include "shell/DateConversion.h"
 
 namespace deskeph::cli {
@@ -183,20 +184,8 @@ std::string IcsTime(double ut) {
   return text;
 }
 
-// A content line folded at 75 octets (continuations begin with a blank), never inside a UTF-8
-// sequence, with CR LF.
-void IcsLine(std::string& out, const std::string& line) {
-  std::size_t at = 0;
-  std::size_t limit = 75;
-  while (line.size() - at > limit) {
-    std::size_t cut = at + limit;
-    while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    out += line.substr(at, cut - at) + "\r\n ";
-    at = cut;
-    limit = 74;
-  }
-  out += line.substr(at) + "\r\n";
-}
+// One content line, folded by the calendar writer of the events report.
+void IcsLine(std::string& out, const std::string& line) { out += IcsContentLine(line); }
 
 // Text values escape backslash, semicolon and comma.
 std::string IcsText(std::string_view text) {
@@ -308,11 +297,17 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
     const double greatest = UtOf(row, row.jd);
     const double first = UtOf(row, row.contacts[events::kP1].value_or(row.jd));
     const double last = UtOf(row, row.contacts[events::kP4].value_or(row.jd));
-    std::string summary = std::string(TypeName(row.type)) + " " + kind + " eclipse, magnitude " +
-                          Format("%.3f", row.magnitude);
+    // A partial or total lunar eclipse by its umbral magnitude, as almanacs give it.
+    const bool umbral = !solar && row.type != EclipseType::kPenumbral && row.umbralMagnitude;
+    std::string summary = std::string(TypeName(row.type)) + " " + kind + " eclipse, " +
+                          (solar ? "" : umbral ? "umbral " : "penumbral ") + "magnitude " +
+                          Format("%.3f", umbral ? *row.umbralMagnitude : row.magnitude);
     summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
     std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma);
-    if (row.umbralMagnitude) description += Format(", umbral magnitude %.3f", *row.umbralMagnitude);
+    if (row.umbralMagnitude) {
+      description += Format(", penumbral magnitude %.3f", row.magnitude) +
+                     Format(", umbral magnitude %.3f", *row.umbralMagnitude);
+    }
     if (row.latitude && row.longitude) {
       description += ", at " + Hemisphere(*row.latitude, 'N', 'S') + " " + Hemisphere(*row.longitude, 'E', 'W');
     }
