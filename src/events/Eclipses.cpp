@@ -378,7 +378,8 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
   const double greatest = MinimumNear(axisDistance2, newMoon, 0.3);
   ShadowElements g;
   if (std::isnan(greatest) || !shadow(greatest, g)) {
-    failed = true;
+    // Only the span's edge can keep the least distance from being found.
+    failed = !sky.Inside(newMoon - 0.3) || !sky.Inside(newMoon + 0.3);
     return std::nullopt;
   }
   // The penumbra's edge beyond the Earth's outline (positive: no contact).
@@ -499,7 +500,7 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
   const double greatest = MinimumNear(distance2, fullMoon, 0.3);
   EarthShadow g;
   if (std::isnan(greatest) || !shadow(greatest, g)) {
-    failed = true;
+    failed = !sky.Inside(fullMoon - 0.3) || !sky.Inside(fullMoon + 0.3);
     return std::nullopt;
   }
   const double moonKm = kMoonRadius * kEarthRadiusKm;
