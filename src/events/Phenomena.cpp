@@ -19,6 +19,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Every function is sampled every kSampleStep (Phenomena.h) days, on one grid, so that the bodies'
 // places are computed once for all of them; each function's comment says why its zeros or turns
 // are more than that apart.
+
 // How near zero two planets' difference of longitude must come at a sample for a turn between
 // the samples to be looked at (see Planets()), degrees: twice the most it can bend in two steps.
 constexpr double kGrazeDegrees = 4.0;
@@ -48,8 +49,8 @@ class Search {
         rows_(rows) {}
 
   // The Moon's longitude less the Sun's, less 0, 90, 180, 270 degrees: it only grows, by 10 to 15
-  // degrees a day, so only its rising zeros are phases. A zero a month, and in four days at most
-  // 60 degrees of change, so that the jump at 180 degrees (over 300) is never taken for a zero.
+  // degrees a day, so only its rising zeros are phases. A zero a month, and in four days some
+  // 60 degrees of change at the most, so that the jump at 180 degrees (over 300) is never taken for a zero.
   void Phases() {
     for (int quarter = 0; quarter < 4; ++quarter) {
       const TimeFunction f = [this, quarter](double jd) {
