@@ -317,8 +317,9 @@ def lunar_local(binary, first, last):
 
 
 # The eclipses the tests check: one of each type and a hybrid, and a place inside a total path.
-FIXTURE_SOLAR = [(2024, "total"), (2024, "annular"), (2023, "hybrid"), (2022, "partial"), (2014, "annular")]
-FIXTURE_LUNAR = [(2024, "penumbral"), (2024, "partial"), (2022, "total")]
+FIXTURE_SOLAR = [(2024, "total"), (2024, "annular"), (2023, "hybrid"), (2022, "partial"), (2014, "annular"),
+                 (1961, "total"), (2048, "annular"), (2049, "hybrid")]
+FIXTURE_LUNAR = [(2024, "penumbral"), (2024, "partial"), (2022, "total"), (1960, "total"), (2049, "penumbral")]
 
 
 def fixture():
