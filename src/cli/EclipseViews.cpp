@@ -263,7 +263,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
   text += "\r\n";
   for (const EclipseRow& row : rows) {
     const bool solar = row.kind == EclipseKind::kSolar;
-    std::string line = CsvNumber(row.jd) + "," + IsoDateTime(UtOf(row, row.jd)) + "," + (solar ? "solar" : "lunar") +
+    std::string line = CsvNumber(row.jd) + "," + UtcSecond(UtOf(row, row.jd)) + "," + (solar ? "solar" : "lunar") +
                        "," + std::string(TypeName(row.type)) + "," + CsvNumber(row.magnitude) + "," +
                        Number(row.umbralMagnitude) + "," + CsvNumber(row.gamma) + "," + Number(row.latitude) + "," +
                        Number(row.longitude) + "," + Number(row.centralDuration);
