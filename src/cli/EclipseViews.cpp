@@ -145,9 +145,8 @@ void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
 void LunarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std::string& text) {
   const int zone = settings.zone;
   const events::LocalCircumstances* local = row.local ? &*row.local : nullptr;
-  std::string greatest = Format("  gamma %8.4f", row.gamma);
-  if (local && local->maximum) greatest += "  " + AltitudeText("Moon", *local->maximum);
-  text += "  Greatest eclipse      " + ZoneTime(UtOf(row, row.jd), zone, true) + greatest + "\n";
+  text += "  Greatest eclipse      " + ZoneTime(UtOf(row, row.jd), zone, true) + Format("  gamma %8.4f", row.gamma) +
+          "\n";
   text += "  Penumbral magnitude   " + Format("%.3f", row.magnitude) + "  umbral magnitude " +
           Format("%.3f", row.umbralMagnitude.value_or(0.0)) + "\n";
   for (int i = 0; i < events::kContactCount; ++i) {
@@ -160,7 +159,10 @@ void LunarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
     if (row.totalDuration) line += "  total phase " + Duration(*row.totalDuration);
     text += line + "\n";
   }
-  if (local) text += std::string("  At the place: ") + (local->visible ? "seen" : "not seen (the Moon is below the horizon)") + "\n";
+  if (!local) return;
+  text += std::string("  At the place: ") + (local->visible ? "seen" : "not seen (the Moon is below the horizon)") +
+          "\n";
+  if (local->maximum) text += "  Moon at greatest    " + AltitudeText("", *local->maximum) + "\n";
 }
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }

@@ -138,6 +138,12 @@ TEST_F(EclipsesProcess, TextFitsEightyColumnsAndGivesTheLocalContacts) {
   EXPECT_NE(run.out.find("C2 second contact     2024 Apr  8 13:40:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("C3 third contact      2024 Apr  8 13:44:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Times in zone time, UT -5 h"), std::string::npos);
+  // Sydney sees the partial lunar eclipse of 2024 September 18 with the Moon below the horizon:
+  // the longest lines.
+  const Process below = Run(kProgram + " eclipses --year 2024 --lat -33.87 --lon 151.21 --height 58 --zone 10");
+  ASSERT_EQ(below.status, 0) << below.errors;
+  EXPECT_NE(below.out.find("below horizon"), std::string::npos);
+  for (const std::string& line : Split(below.out, "\n")) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
