@@ -16,13 +16,14 @@ namespace {
 
 using ephemeris::Vector3;
 
-// Earth's equatorial radius and flattening: IAU 1976 system of constants (the radius also WGS84's).
+// Earth's equatorial radius, GRS80 and WGS84, and flattening, IAU 1976 (1/298.257).
 constexpr double kEarthRadiusKm = 6378.137;
 constexpr double kEarthFlattening = 1.0 / 298.257;
-// The Moon's radius in Earth radii for the shadow cones: IAU 1982 (1738 km / Earth's radius).
+// The Moon's radius in Earth radii for the shadow cones: the value the IAU adopted in 1982 for
+// eclipse computations (1738.1 km).
 constexpr double kMoonRadius = 0.2725076;
-// ... for the duration of totality and annularity: the smaller value of the eclipse canons, the
-// mean radius to the valleys of the limb profile (Explanatory Supplement, 1992).
+// ... for the duration of totality and annularity: the smaller value of the modern eclipse
+// canons (NASA's), which allows for the valleys of the Moon's limb.
 constexpr double kMoonRadiusCentral = 0.272281;
 // The Sun's radius: IAU 1976, 696,000 km.
 constexpr double kSunRadiusKm = 696000.0;
