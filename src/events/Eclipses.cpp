@@ -31,7 +31,7 @@ constexpr double kSunRadiusKm = 696000.0;
 // atmosphere); the rule of the modern eclipse canons.
 constexpr double kDanjonEnlargement = 1.0 + 1.0 / 85.0;
 // The oblate Earth casts the shadow of a sphere of its radius at latitude 45 degrees: 0.998340
-// of the equatorial one (Explanatory Supplement to the Astronomical Almanac, 1961).
+// of the equatorial one (Explanatory Supplement to the Astronomical Ephemeris, 1961).
 constexpr double kShadowEarthRadius = 0.998340;
 // The apparent horizon: refraction at the horizon, degrees; a body is up while its upper limb is.
 constexpr double kHorizonRefraction = 34.0 / 60.0;
