@@ -31,6 +31,7 @@ bench:
 	bench/year_bench.sh build-bench/deskeph
 	bench/events_bench.sh build-bench/deskeph
 	bench/sky_bench.sh build-bench/deskeph
+	bench/eclipses_bench.sh build-bench/deskeph
 
 clean:
 	rm -rf build build-test build-bench

@@ -27,7 +27,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 12> kReports = {{
+constexpr std::array<ReportRow, 13> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -40,6 +40,7 @@ constexpr std::array<ReportRow, 12> kReports = {{
     {"events", ReportKind::kEvents},
     {"altaz", ReportKind::kAltAz},
     {"tonight", ReportKind::kTonight},
+    {"eclipses", ReportKind::kEclipses},
 }};
 
 struct FormatRow {
@@ -57,7 +58,7 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight;
+         kind != ReportKind::kTonight && kind != ReportKind::kEclipses;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -139,6 +140,13 @@ bool FormatOf(std::string_view name, OutputFormat& format) {
     }
   }
   return false;
+}
+
+std::string_view FormatNameOf(OutputFormat format) {
+  for (const FormatRow& row : kFormats) {
+    if (row.format == format) return row.name;
+  }
+  return {};
 }
 
 std::string FormatNames() {
@@ -458,8 +466,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--twilight is for the riseset report";
     return false;
   }
-  if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents) {
-    error = std::string(options.days ? "--days" : "--only") + " is for the events report";
+  if (options.exact && kind != ReportKind::kRiseSet) {
+    error = "--exact is for the riseset report";
+    return false;
+  }
+  if (options.topocentric && kind != ReportKind::kApparent) {
+    error = "--topocentric is for the apparent report";
+    return false;
+  }
+  if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents &&
+      !(options.days && kind == ReportKind::kEclipses)) {
+    error = options.days ? "--days is for the events report and the eclipses report" : "--only is for the events report";
     return false;
   }
   if (kind == ReportKind::kEvents) {
@@ -476,21 +493,29 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
       }
     }
   }
+  if (kind == ReportKind::kEclipses) {
+    if (options.latitude.has_value() != options.longitude.has_value()) {
+      error = options.latitude ? "--lat needs --lon as well" : "--lon needs --lat as well";
+      return false;
+    }
+    if (options.height && !options.latitude) {
+      error = "--height needs --lat and --lon";
+      return false;
+    }
+    if (options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
+        options.format != OutputFormat::kIcs) {
+      error = "--format '" + std::string(FormatNameOf(options.format)) + "': the eclipses report is given as text, csv or ics";
+      return false;
+    }
+    return true;
+  }
   if (kind == ReportKind::kEvents && options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
       options.format != OutputFormat::kIcs) {
     error = "--format: the events report is given as text, csv or ics";
     return false;
   }
   if (options.format == OutputFormat::kIcs && kind != ReportKind::kEvents) {
-    error = "--format 'ics': not a format of this report: ics is the calendar of the events report";
-    return false;
-  }
-  if (options.exact && kind != ReportKind::kRiseSet) {
-    error = "--exact is for the riseset report";
-    return false;
-  }
-  if (options.topocentric && kind != ReportKind::kApparent) {
-    error = "--topocentric is for the apparent report";
+    error = "--format 'ics': not a format of this report: ics is the calendar of the events and eclipses reports";
     return false;
   }
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
@@ -522,6 +547,8 @@ Reports (the menu key in brackets):
                         conjunctions (no menu key)
   altaz OBJECT          topocentric azimuth and altitude from --start (UT)
   tonight               the night from the start date: Sun, twilight, Moon, planets
+  eclipses              solar and lunar eclipses of the year of the tables (or of
+                        --start, --days); with --lat and --lon what is seen there
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -529,8 +556,8 @@ a catalog record number, with _ for a blank and ? for any character.
 Options (each overrides the defaults file):
   --start DATE        Julian date (2448300.5), yymmdd.hhmmss (910101.12) or ISO 8601
                       (1991-03-21, 1991-03-21T18:00, 1991-03-21T18:00:30), in the
-                      report's time scale: TDT for places, UT for sidereal, navigation
-                      and events
+                      report's time scale: TDT for places, UT for sidereal, navigation,
+                      events and eclipses
                       (yy: 1950 to 2049; 2050 to 2059 as a Julian date or ISO 8601)
   --interval STEP     days (1, 0.25) or with a unit: 6h, 30m, 90s, 2d
   --lines N           number of table lines
@@ -543,15 +570,15 @@ Options (each overrides the defaults file):
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
                       receives: code page 437, carriage control, CR LF), csv, svg
                       (riseset SUN --twilight: the daylight and twilight chart),
-                      ics (events: an iCalendar file)
+                      ics (events, eclipses: an iCalendar file)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris, 1960 to 2059 (default 1991, built in;
                       also for the interactive program)
   --rotation          physical: the rotation table
   --twilight          riseset SUN: the twilight table as well
-  --days N            events: the days of the window from --start (UT; default the
-                      year of the tables, January 1 0h UT to January 1 0h UT)
-  --only GROUP,...    events: phases, seasons, apsides, planets, moon
+  --days N            events, eclipses: the window's days from --start (UT; default
+                      the year of the tables, January 1 0h UT to January 1 0h UT)
+  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses
   --exact             riseset: exact rise, transit and set (and twilight) by day
   --topocentric       apparent: places seen from the observer
   -h, --help          this text
@@ -567,6 +594,7 @@ Examples:
   deskeph events --only phases,seasons --year 2027 --format ics > sky-2027.ics
   deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30
   deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10
+  deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5
 )";
 }
 

@@ -13,7 +13,7 @@ namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily, kEvents, kAltAz, kTonight };
+                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };
@@ -38,9 +38,9 @@ struct CommandLineOptions {
   bool rotation = false;  // physical: the rotation table instead of illumination
   bool twilight = false;  // riseset: the twilight table as well
   std::optional<int> year;  // the tables of this year (1960 to 2059) in place of the built-in ones
-  std::optional<double> days;                  // events: the window's length, days
+  std::optional<double> days;                  // events, eclipses: the window's length, days
   std::vector<events::EventGroup> onlyGroups;  // events: the groups of --only (empty: all)
-  std::optional<double> height;  // metres above the WGS84 ellipsoid
+  std::optional<double> height;  // metres above the WGS84 ellipsoid (the sky reports, eclipses)
   bool exact = false;        // riseset: true crossings found with the event search
   bool topocentric = false;  // apparent: places seen from the observer
 };

@@ -7,6 +7,7 @@
 #include "cli/AnsweringConsole.h"
 #include "cli/CommandLineRun.h"
 #include "cli/CsvTable.h"
+#include "cli/EclipseViews.h"
 #include "ephemeris/DayNumber.h"
 #include "events/EclipticPlace.h"
 #include "reports/Session.h"
@@ -31,14 +32,13 @@ struct GroupRow {
   bool available;
 };
 
-// The eclipse search will set its row available.
 constexpr std::array<GroupRow, 6> kGroups = {{
     {"phases", EventGroup::kPhases, true},
     {"seasons", EventGroup::kSeasons, true},
     {"apsides", EventGroup::kApsides, true},
     {"planets", EventGroup::kPlanets, true},
     {"moon", EventGroup::kMoon, true},
-    {"eclipses", EventGroup::kEclipses, false},
+    {"eclipses", EventGroup::kEclipses, true},
 }};
 
 struct KindRow {
@@ -47,7 +47,7 @@ struct KindRow {
   std::string_view words;  // after the object's name where the words name it
 };
 
-constexpr std::array<KindRow, 22> kKinds = {{
+constexpr std::array<KindRow, 24> kKinds = {{
     {EventKind::kNewMoon, "new-moon", "New Moon"},
     {EventKind::kFirstQuarter, "first-quarter", "First Quarter"},
     {EventKind::kFullMoon, "full-moon", "Full Moon"},
@@ -70,6 +70,8 @@ constexpr std::array<KindRow, 22> kKinds = {{
     {EventKind::kStationDirect, "station-direct", "stationary, turning direct"},
     {EventKind::kMoonConjunction, "moon-conjunction", ""},
     {EventKind::kPlanetConjunction, "planet-conjunction", ""},
+    {EventKind::kSolarEclipse, "solar-eclipse", "eclipse of the Sun"},
+    {EventKind::kLunarEclipse, "lunar-eclipse", "eclipse of the Moon"},
 }};
 
 constexpr std::array<std::string_view, 11> kBodyNames = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
@@ -209,6 +211,17 @@ std::string EventWords(const PhenomenonRow& row) {
     case EventKind::kInferiorConjunction:
     case EventKind::kSuperiorConjunction:
       return BodyName(row.body) + " " + std::string(kind.words) + ", " + NorthOrSouth(row.value) + " of the Sun";
+    case EventKind::kSolarEclipse:
+    case EventKind::kLunarEclipse: {
+      // "Total eclipse of the Sun, magnitude 1.057", "Partial eclipse of the Moon, umbral
+      // magnitude 0.085": the words say which magnitude the value is.
+      std::string type(EclipseTypeName(row.eclipseType));
+      type[0] = static_cast<char>(type[0] - 'a' + 'A');
+      const char* which = row.kind == EventKind::kSolarEclipse           ? ""
+                          : row.eclipseType == events::EclipseType::kPenumbral ? "penumbral "
+                                                                               : "umbral ";
+      return type + " " + std::string(kind.words) + ", " + which + "magnitude " + Fixed(row.value, 3);
+    }
     default: break;
   }
   std::string words = BodyName(row.body) + " " + std::string(kind.words);
@@ -325,7 +338,9 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
     endedEarly = true;
   }
 
+  // Every group, the eclipses with them (the search's own default leaves them out).
   events::EventGroups groups;
+  groups.on[static_cast<int>(events::EventGroup::kEclipses)] = true;
   if (!options.onlyGroups.empty()) {
     for (bool& on : groups.on) on = false;
     for (events::EventGroup group : options.onlyGroups) groups.on[static_cast<int>(group)] = true;

@@ -16,6 +16,17 @@ double AngularSeparation(double ra1, double dec1, double ra2, double dec2) {
   return std::atan2(std::hypot(x, y), z) / kRadiansPerDegree;
 }
 
+Vector3 VectorOfDirection(double ra, double dec, double length) {
+  const double a = ra * 15.0 * kRadiansPerDegree;
+  const double d = dec * kRadiansPerDegree;
+  return {length * std::cos(d) * std::cos(a), length * std::cos(d) * std::sin(a), length * std::sin(d)};
+}
+
+double AngleBetween(const Vector3& a, const Vector3& b) {
+  const Vector3 c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  return std::atan2(Length(c), Dot(a, b));
+}
+
 void EclipticOfDirection(double ra, double dec, double obliquity, double& longitude, double& latitude) {
   const double a = ra * 15.0 * kRadiansPerDegree;
   const double d = dec * kRadiansPerDegree;
@@ -45,6 +56,12 @@ Vector3 ObserverPosition(const GeodeticPlace& place, double gast) {
   const double localSidereal = (gast * 15.0 + place.longitude) * kRadiansPerDegree;
   return {fromAxis * std::cos(localSidereal) / kilometresPerAu, fromAxis * std::sin(localSidereal) / kilometresPerAu,
           fromEquator / kilometresPerAu};
+}
+
+Vector3 ZenithDirection(const GeodeticPlace& place, double gast) {
+  const double phi = place.latitude * kRadiansPerDegree;
+  const double localSidereal = (gast * 15.0 + place.longitude) * kRadiansPerDegree;
+  return {std::cos(phi) * std::cos(localSidereal), std::cos(phi) * std::sin(localSidereal), std::sin(phi)};
 }
 
 }  // namespace deskeph::ephemeris

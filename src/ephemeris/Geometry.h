@@ -38,6 +38,12 @@ inline double SignedDegrees(double degrees) {
 // declination (degrees); accurate at every separation (the atan2 form).
 double AngularSeparation(double ra1, double dec1, double ra2, double dec2);
 
+// The vector of length `length` toward right ascension ra (hours) and declination dec (degrees).
+Vector3 VectorOfDirection(double ra, double dec, double length);
+
+// The angle, radians, between two vectors (not zero); accurate at every angle (the atan2 form).
+double AngleBetween(const Vector3& a, const Vector3& b);
+
 // Ecliptic longitude [0, 360) and latitude, degrees, of the direction ra (hours) and dec (degrees)
 // referred to an equator with obliquity (radians) to the ecliptic: the true obliquity for the
 // apparent ecliptic of date.
@@ -58,6 +64,10 @@ struct GeodeticPlace {
 // The observer's geocentric position in AU on the true equator and equinox of date, for the
 // Greenwich apparent sidereal time gast (hours). Polar motion is left out.
 Vector3 ObserverPosition(const GeodeticPlace& place, double gast);
+
+// The unit vector of the observer's vertical (the normal to the ellipsoid) on the true equator
+// and equinox of date, for the Greenwich apparent sidereal time gast (hours).
+Vector3 ZenithDirection(const GeodeticPlace& place, double gast);
 
 // The observer's distance from the Earth's axis and from the equatorial plane, km (the
 // geocentric rectangular coordinates in the observer's meridian).

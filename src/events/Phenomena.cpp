@@ -200,6 +200,8 @@ EventGroup GroupOf(EventKind kind) {
     case EventKind::kPerigee:
     case EventKind::kApogee: return EventGroup::kApsides;
     case EventKind::kMoonConjunction: return EventGroup::kMoon;
+    case EventKind::kSolarEclipse:
+    case EventKind::kLunarEclipse: return EventGroup::kEclipses;
     default: return EventGroup::kPlanets;
   }
 }
@@ -218,6 +220,8 @@ EventValue ValueOf(EventKind kind) {
     case EventKind::kPlanetConjunction: return EventValue::kLatitudeDifference;
     case EventKind::kGreatestElongationEast:
     case EventKind::kGreatestElongationWest: return EventValue::kElongation;
+    case EventKind::kSolarEclipse:
+    case EventKind::kLunarEclipse: return EventValue::kMagnitude;
     default: return EventValue::kNone;
   }
 }
@@ -236,7 +240,20 @@ std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ep
   if (groups.Has(EventGroup::kApsides)) search.Apsides();
   if (groups.Has(EventGroup::kPlanets)) search.Planets();
   if (groups.Has(EventGroup::kMoon)) search.Moon();
-  // The eclipse search adds its rows here when it is built on the same event search.
+  if (groups.Has(EventGroup::kEclipses)) {
+    // The eclipses whose greatest eclipse falls in the window, the window given in UT.
+    const double dt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
+    for (const EclipseRow& eclipse : FindEclipses(ephemeris, places, start - dt, end - dt, std::nullopt).rows) {
+      if (eclipse.jd < start || eclipse.jd > end) continue;
+      const bool solar = eclipse.kind == EclipseKind::kSolar;
+      // A partial or total lunar eclipse is measured by its umbral magnitude, as almanacs do.
+      const double magnitude = !solar && eclipse.type != EclipseType::kPenumbral && eclipse.umbralMagnitude
+                                   ? *eclipse.umbralMagnitude
+                                   : eclipse.magnitude;
+      rows.push_back({eclipse.jd, solar ? EventKind::kSolarEclipse : EventKind::kLunarEclipse,
+                      solar ? ephemeris::kSun : ephemeris::kMoon, -1, magnitude, eclipse.type});
+    }
+  }
   std::stable_sort(rows.begin(), rows.end(), [](const PhenomenonRow& a, const PhenomenonRow& b) { return a.jd < b.jd; });
   return rows;
 }

@@ -10,11 +10,12 @@
 
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/StoredEphemeris.h"
+#include "events/Eclipses.h"
 
 namespace deskeph::events {
 
-// The groups a user picks from. kEclipses is the place of the eclipse search: it finds nothing
-// here yet, and the command line does not offer it.
+// The groups a user picks from. kEclipses gives the eclipses of the eclipse search (Eclipses.h)
+// at their greatest eclipse.
 enum class EventGroup : std::uint8_t { kPhases, kSeasons, kApsides, kPlanets, kMoon, kEclipses };
 inline constexpr int kEventGroupCount = 6;
 
@@ -25,6 +26,7 @@ enum class EventKind : std::uint8_t {
   kConjunction, kInferiorConjunction, kSuperiorConjunction, kOpposition,
   kGreatestElongationEast, kGreatestElongationWest, kStationRetrograde, kStationDirect,
   kMoonConjunction, kPlanetConjunction,
+  kSolarEclipse, kLunarEclipse,
 };
 
 // What a row's value is, and in which unit.
@@ -34,17 +36,21 @@ enum class EventValue : std::uint8_t {
   kDistanceKm,
   kLatitudeDifference,  // degrees, the first body's ecliptic latitude minus the second's
   kElongation,       // degrees, the angular separation from the Sun
+  kMagnitude,        // an eclipse's magnitude: a solar eclipse's, a partial or total lunar
+                     // eclipse's umbral one, a penumbral eclipse's penumbral one
 };
 
 // One phenomenon. body is the row's object (a BodyId: the Moon for the phases, the Sun for the
 // seasons, the Earth for perihelion and aphelion, the planet otherwise); otherBody the second
-// planet of a planet-conjunction (the outer one), -1 else.
+// planet of a planet-conjunction (the outer one), -1 else. An eclipse's body is the one eclipsed
+// and its type is eclipseType (kPartial for the other kinds, where it means nothing).
 struct PhenomenonRow {
   double jd;  // TDT Julian date
   EventKind kind;
   std::int16_t body;
   std::int16_t otherBody;
   double value;  // in the unit of ValueOf(kind); NaN for kNone
+  EclipseType eclipseType = EclipseType::kPartial;
 };
 
 EventGroup GroupOf(EventKind kind);

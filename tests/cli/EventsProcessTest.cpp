@@ -52,7 +52,7 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
       {"events --only moons", "--only 'moons'"},
       {"events --only ''", "--only ''"},
       {"events --only phases,", "--only 'phases,'"},
-      {"events --only eclipses", "--only 'eclipses'"},
+      {"events --only eclipse", "--only 'eclipse'"},
       {"events --format svg", "--format"},
       {"events --format records", "--format"},
       {"events --start 1990-11-01", "--start"},
@@ -160,6 +160,8 @@ TEST_F(EventsProcess, TextLinesAreTheirCsvRows) {
         std::snprintf(rounded, sizeof rounded, "%.0f km", value);
       } else if (row[2].rfind("greatest-elongation", 0) == 0) {
         std::snprintf(rounded, sizeof rounded, "%.1f\u00B0", value);
+      } else if (row[2] == "solar-eclipse" || row[2] == "lunar-eclipse") {
+        std::snprintf(rounded, sizeof rounded, "magnitude %.3f", value);
       } else {
         std::snprintf(rounded, sizeof rounded, "%.1f\u00B0 %s", std::fabs(value), value >= 0.0 ? "N" : "S");
       }

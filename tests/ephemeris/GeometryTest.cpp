@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ephemeris/TimeAndVectors.h"
 
 namespace deskeph::ephemeris {
@@ -46,6 +48,45 @@ TEST(Geometry, AngularSeparation) {
       {10.0, 0.0, 10.0 + 1.0 / 54000.0, 0.0, 1.0 / 3600.0},
   };
   for (const Case& c : cases) EXPECT_NEAR(AngularSeparation(c.ra1, c.dec1, c.ra2, c.dec2), c.expected, 1e-12);
+}
+
+// A direction as a vector and back; the angle between two vectors is the separation of their
+// directions, whatever their lengths, down to an arcsecond.
+TEST(Geometry, VectorsOfDirectionsAndTheAngleBetweenThem) {
+  struct Case {
+    double ra1, dec1, ra2, dec2;
+  };
+  const Case cases[] = {{0.0, 0.0, 6.0, 0.0},  {3.0, 89.0, 15.0, 89.0}, {23.5, -45.0, 0.5, -44.0},
+                        {0.0, -90.0, 7.0, 90.0}, {10.0, 0.0, 10.0 + 1.0 / 54000.0, 0.0}};
+  for (const Case& c : cases) {
+    const Vector3 a = VectorOfDirection(c.ra1, c.dec1, 2.5);
+    const Vector3 b = VectorOfDirection(c.ra2, c.dec2, 384400.0);
+    EXPECT_NEAR(Length(a), 2.5, 1e-15);
+    double ra = 0.0, dec = 0.0;
+    VectorToRaDec(b, ra, dec);
+    EXPECT_NEAR(dec, c.dec2, 1e-12);
+    if (std::fabs(c.dec2) < 90.0) {
+      EXPECT_NEAR(ra, c.ra2, 1e-12);
+    }
+    EXPECT_NEAR(AngleBetween(a, b) / kRadiansPerDegree, AngularSeparation(c.ra1, c.dec1, c.ra2, c.dec2), 1e-12);
+  }
+}
+
+// The vertical is the normal of the ellipsoid: the axis at a pole, the equatorial plane on the
+// equator, and along the observer's own position only there (geodetic, not geocentric latitude).
+TEST(Geometry, ZenithOfAPlace) {
+  const Vector3 pole = ZenithDirection(GeodeticPlace{90.0, 0.0, 0.0}, 5.0);
+  EXPECT_NEAR(pole[2], 1.0, 1e-15);
+  const Vector3 east = ZenithDirection(GeodeticPlace{0.0, 90.0, 0.0}, 0.0);  // sidereal 0h at Greenwich
+  EXPECT_NEAR(east[1], 1.0, 1e-15);
+  EXPECT_NEAR(east[0], 0.0, 1e-15);
+  const GeodeticPlace mid{45.0, 0.0, 0.0};
+  const Vector3 up = ZenithDirection(mid, 0.0);
+  EXPECT_NEAR(Length(up), 1.0, 1e-15);
+  EXPECT_NEAR(std::asin(up[2]) / kRadiansPerDegree, 45.0, 1e-12);
+  const Vector3 at = ObserverPosition(mid, 0.0);
+  // The geocentric latitude at 45 degrees is 0.19 degrees less than the geodetic one.
+  EXPECT_NEAR(AngleBetween(at, up) / kRadiansPerDegree, 0.1924, 0.0001);
 }
 
 TEST(Geometry, EclipticOfDirection) {

@@ -1,0 +1,218 @@
+// The eclipses report as a process: refused input, the csv columns, the calendar's form, the
+// text's width, the span's edge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProcessInDirectory.h"
+
+namespace {
+
+using deskeph::testing::Process;
+using EclipsesProcess = deskeph::testing::ProcessInDirectory;
+
+const std::string kProgram = "'" DESKEPH_BINARY "'";
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  for (std::size_t next; (next = text.find(separator, at)) != std::string::npos; at = next + separator.size()) {
+    parts.push_back(text.substr(at, next - at));
+  }
+  parts.push_back(text.substr(at));
+  return parts;
+}
+
+TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"eclipses --lat 91 --lon 0", "deskeph: --lat '91'"},
+      {"eclipses --lat 50", "deskeph: --lat needs --lon as well"},
+      {"eclipses --lon 10", "deskeph: --lon needs --lat as well"},
+      {"eclipses --lat 50 --lon 10 --height -20000", "deskeph: --height '-20000'"},
+      {"eclipses --height 100", "deskeph: --height needs --lat and --lon"},
+      {"eclipses --days 0", "deskeph: --days '0'"},
+      {"eclipses --days -3", "deskeph: --days '-3'"},
+      {"eclipses --days many", "deskeph: --days 'many'"},
+      {"eclipses --days 401", "deskeph: --days '401'"},
+      {"eclipses --format records", "deskeph: --format 'records'"},
+      {"eclipses --format svg", "deskeph: --format 'svg'"},
+      {"eclipses SUN", "deskeph: the eclipses report takes no object"},
+      {"sidereal --days 3", "deskeph: --days is for the events report and the eclipses report"},
+      {"sidereal --height 3", "deskeph: --height is for the eclipses report"},
+      {"sidereal --format ics", "deskeph: --format 'ics'"},
+      {"eclipses --start 2024-13-01", "deskeph: --start '2024-13-01'"},
+  };
+  for (const auto& c : cases) {
+    const Process run = Run(kProgram + " " + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << c.arguments << ": " << run.errors;
+  }
+}
+
+TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
+  const std::string header =
+      "julian_date_tdt,date_time_ut,eclipse,type,magnitude,umbral_magnitude,gamma,latitude,longitude,"
+      "central_duration_s,p1,u1,u2,u3,u4,p4";
+  const std::string localHeader =
+      ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
+      "local_altitude_max";
+  for (bool local : {false, true}) {
+    const Process run = Run(kProgram + " eclipses --year 2024 --format csv" +
+                            (local ? " --lat 32.78 --lon -96.8 --height 150" : ""));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> lines = Split(run.out, "\r\n");
+    ASSERT_EQ(lines.front(), header + (local ? localHeader : ""));
+    ASSERT_EQ(lines.back(), "");
+    // 2024: two solar and two lunar eclipses.
+    ASSERT_EQ(lines.size(), 6u);
+    const std::size_t columns = Split(lines[0], ",").size();
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+      const std::vector<std::string> fields = Split(lines[i], ",");
+      ASSERT_EQ(fields.size(), columns) << lines[i];
+      const bool solar = fields[2] == "solar";
+      EXPECT_TRUE(solar || fields[2] == "lunar") << lines[i];
+      EXPECT_EQ(fields[5].empty(), solar) << lines[i];   // umbral magnitude: lunar only
+      EXPECT_TRUE(fields[12].empty() || !solar) << lines[i];  // u2 and u3 for a lunar eclipse only
+      EXPECT_EQ(fields[10].size(), 20u) << lines[i];     // p1 as YYYY-MM-DDTHH:MM:SSZ
+      EXPECT_EQ(fields[10].back(), 'Z') << lines[i];
+      if (local) {
+        EXPECT_TRUE(fields[16] == "yes" || fields[16] == "no") << lines[i];
+        // The altitude at the maximum; none where the penumbra passes by (October 2 at Dallas).
+        EXPECT_EQ(fields[24].empty(), solar && fields[19].empty()) << lines[i];
+        if (fields[16] == "yes") {
+          EXPECT_FALSE(fields[24].empty()) << lines[i];
+        }
+        if (!solar) {
+          EXPECT_EQ(fields[17] + fields[19] + fields[22], "") << lines[i];
+        }
+      }
+    }
+    // The total eclipse of April 8 at Dallas: all four contacts.
+    if (local) {
+      const std::vector<std::string> april = Split(lines[2], ",");
+      ASSERT_EQ(april[3], "total");
+      for (int i : {17, 18, 19, 20, 21}) EXPECT_FALSE(april[i].empty()) << i;
+    }
+  }
+}
+
+TEST_F(EclipsesProcess, CalendarIsFoldedCrLfAndTheSameEveryTime) {
+  const std::string command = kProgram + " eclipses --year 2024 --format ics --lat 32.78 --lon -96.8";
+  const Process run = Run(command);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.out, Run(command).out);
+  EXPECT_EQ(run.out.rfind("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:", 0), 0u);
+  EXPECT_TRUE(run.out.ends_with("END:VCALENDAR\r\n"));
+  std::size_t events = 0, uids = 0;
+  for (const std::string& line : Split(run.out.substr(0, run.out.size() - 2), "\r\n")) {
+    EXPECT_LE(line.size(), 75u) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    if (line == "BEGIN:VEVENT") ++events;
+    if (line.rfind("UID:", 0) == 0) ++uids;
+    if (line.rfind("DTSTART:", 0) == 0) {
+      EXPECT_EQ(line.size(), 8u + 16u) << line;  // the UTC form
+    }
+  }
+  EXPECT_EQ(events, 4u);
+  EXPECT_EQ(uids, 4u);
+  EXPECT_NE(run.out.find("SUMMARY:Total solar eclipse\\, magnitude 1.05"), std::string::npos) << run.out;
+  // A folded line continues with a blank.
+  EXPECT_NE(run.out.find("\r\n "), std::string::npos);
+}
+
+TEST_F(EclipsesProcess, TextFitsEightyColumnsAndGivesTheLocalContacts) {
+  const Process run = Run(kProgram + " eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  for (const std::string& line : Split(run.out, "\n")) EXPECT_LE(line.size(), 80u) << line;
+  // Totality at Dallas, 18:40:44 to 18:44:34 UT, in zone time.
+  EXPECT_NE(run.out.find("C2 second contact     2024 Apr  8 13:40:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("C3 third contact      2024 Apr  8 13:44:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Times in zone time, UT -5 h"), std::string::npos);
+  // Sydney sees the partial lunar eclipse of 2024 September 18 with the Moon below the horizon:
+  // the longest lines.
+  const Process below = Run(kProgram + " eclipses --year 2024 --lat -33.87 --lon 151.21 --height 58 --zone 10");
+  ASSERT_EQ(below.status, 0) << below.errors;
+  EXPECT_NE(below.out.find("below horizon"), std::string::npos);
+  for (const std::string& line : Split(below.out, "\n")) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
+  const Process late = Run(kProgram + " eclipses --start 1991-12-01 --days 60 --format csv");
+  EXPECT_EQ(late.status, 3);
+  EXPECT_EQ(late.errors, "deskeph: Julian Date after last allowed date.\n");
+  EXPECT_NE(late.out.find(",1992-01-04T"), std::string::npos) << late.out;
+  // A window must start inside the span.
+  for (const char* start : {"1990-11-01", "1992-01-20", "1e300"}) {
+    const Process outside = Run(kProgram + " eclipses --days 30 --start " + start);
+    EXPECT_EQ(outside.status, 2) << start;
+    EXPECT_EQ(outside.out, "") << start;
+    EXPECT_EQ(outside.errors.rfind("deskeph: --start: the tables of 1991 are from JD 2448240.5 to 2448640.5", 0), 0u)
+        << outside.errors;
+  }
+  // One that starts at the span's first day gives its eclipses.
+  const Process first = Run(kProgram + " eclipses --start 1990-12-15 --days 40 --format csv");
+  EXPECT_EQ(first.status, 0) << first.errors;
+  EXPECT_NE(first.out.find(",1991-01-15T"), std::string::npos) << first.out;
+  // The year of the tables lies inside their span.
+  const Process year = Run(kProgram + " eclipses");
+  EXPECT_EQ(year.status, 0);
+  EXPECT_EQ(year.errors, "");
+}
+
+// The events report lists each eclipse at its greatest, with its type in the words and its
+// magnitude (a partial lunar eclipse's umbral one) as the value, against swetest's figures.
+TEST_F(EclipsesProcess, TheEventsReportListsTheEclipses) {
+  // swetest's magnitudes of the 2024 eclipses: solar, and lunar penumbral and umbral.
+  std::map<std::string, std::vector<double>> reference;
+  std::ifstream fixture(std::string(DESKEPH_FIXTURE_DIR) + "/eclipses_swetest.txt");
+  for (std::string line; std::getline(fixture, line);) {
+    std::istringstream words(line);
+    std::string kind, year, type;
+    double jd = 0.0, first = 0.0, second = 0.0;
+    words >> kind >> year >> type >> jd >> first >> second;
+    if (year == "2024" && (kind == "solar" || kind == "lunar")) reference[kind + "-" + type] = {first, second};
+  }
+  ASSERT_EQ(reference.size(), 4u);
+  const Process csv = Run(kProgram + " events --year 2024 --only eclipses --format csv");
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  const std::vector<std::string> rows = Split(csv.out, "\n");
+  ASSERT_EQ(rows.size(), 6u) << csv.out;  // the header, four eclipses, the empty end
+  const struct {
+    const char* event;
+    const char* object;
+    const char* type;
+    double value;
+  } expected[] = {{"lunar-eclipse", "MOON", "penumbral", reference["lunar-penumbral"][0]},
+                  {"solar-eclipse", "SUN", "total", reference["solar-total"][0]},
+                  {"lunar-eclipse", "MOON", "partial", reference["lunar-partial"][1]},
+                  {"solar-eclipse", "SUN", "annular", reference["solar-annular"][0]}};
+  const Process text = Run("LC_ALL=C " + kProgram + " events --year 2024 --only eclipses");
+  const Process all = Run(kProgram + " events --year 2024 --format csv");
+  const Process ics = Run(kProgram + " events --year 2024 --only eclipses --format ics");
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<std::string> fields = Split(rows[i + 1], ",");
+    ASSERT_EQ(fields.size(), 5u) << rows[i + 1];
+    EXPECT_EQ(fields[2], expected[i].event) << rows[i + 1];
+    EXPECT_EQ(fields[3], expected[i].object) << rows[i + 1];
+    EXPECT_NEAR(std::stod(fields[4]), expected[i].value, 0.01) << rows[i + 1];
+    std::string words = expected[i].type;
+    words[0] = static_cast<char>(words[0] - 'a' + 'A');
+    words += std::string(" eclipse of the ") + (fields[3] == "SUN" ? "Sun" : "Moon");
+    EXPECT_NE(text.out.find(words), std::string::npos) << words << "\n" << text.out;
+    EXPECT_NE(ics.out.find("SUMMARY:" + words), std::string::npos) << words;
+    // Without --only the eclipses are there among the other events.
+    EXPECT_NE(all.out.find(rows[i + 1]), std::string::npos) << rows[i + 1];
+  }
+}
+
+}  // namespace
