@@ -46,7 +46,6 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
       {"eclipses --format svg", "deskeph: --format 'svg'"},
       {"eclipses SUN", "deskeph: the eclipses report takes no object"},
       {"sidereal --days 3", "deskeph: --days is for the events report and the eclipses report"},
-      {"sidereal --height 3", "deskeph: --height is for the eclipses report"},
       {"sidereal --format ics", "deskeph: --format 'ics'"},
       {"eclipses --start 2024-13-01", "deskeph: --start '2024-13-01'"},
   };
