@@ -6,7 +6,8 @@
 #   librsvg2-bin   the daylight chart tests render the SVG with rsvg-convert
 #   libxml2-utils  ... and check it with xmllint
 #   python3        ... and read the PNG pixels
-#   python3-icalendar  the events report's iCalendar file is read with it (tests/cli/EventsProcessTest.cpp)
+#   python3-icalendar  the events report's iCalendar file is read with it (tests/cli/EventsProcessTest.cpp),
+#                  and the eclipses report's (tests/cli/EclipsesCommandLineTest.cpp)
 packages="groff-base librsvg2-bin libxml2-utils python3 python3-icalendar"
 missing=""
 for package in $packages; do

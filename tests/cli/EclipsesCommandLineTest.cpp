@@ -126,6 +126,31 @@ TEST_F(EclipsesProcess, CalendarIsFoldedCrLfAndTheSameEveryTime) {
   EXPECT_NE(run.out.find("SUMMARY:Total solar eclipse\\, magnitude 1.05"), std::string::npos) << run.out;
   // A folded line continues with a blank.
   EXPECT_NE(run.out.find("\r\n "), std::string::npos);
+
+  // An iCalendar parser reads it back: each event from the eclipse's P1 to its P4 (UT, as in
+  // the csv rows), the type in the summary.
+  ASSERT_EQ(Run(command + " > e.ics").status, 0);
+  ASSERT_EQ(Run(kProgram + " eclipses --year 2024 --format csv > e.csv").status, 0);
+  std::ofstream(directory_ / "check.py") << R"(import csv, datetime
+from icalendar import Calendar
+calendar = Calendar.from_ical(open("e.ics", "rb").read())
+assert calendar["VERSION"] == "2.0"
+events = list(calendar.walk("VEVENT"))
+rows = list(csv.DictReader(open("e.csv", newline="")))
+assert len(events) == len(rows) == 4, (len(events), len(rows))
+def utc(text):
+    return datetime.datetime.strptime(text, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc)
+for event, row in zip(events, rows):
+    assert event["DTSTART"].dt == utc(row["p1"]), (event["DTSTART"].dt, row["p1"])
+    assert event["DTEND"].dt == utc(row["p4"]), (event["DTEND"].dt, row["p4"])
+    summary = str(event["SUMMARY"])
+    assert summary.lower().startswith(row["type"] + " " + row["eclipse"] + " eclipse"), summary
+    assert str(event["UID"]).endswith("@deskeph")
+print("ok")
+)";
+  const Process parsed = Run("/usr/bin/python3 check.py");
+  EXPECT_EQ(parsed.status, 0) << parsed.out << parsed.errors;
+  EXPECT_EQ(parsed.out, "ok\n");
 }
 
 TEST_F(EclipsesProcess, TextFitsEightyColumnsAndGivesTheLocalContacts) {
