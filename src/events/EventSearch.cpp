@@ -135,19 +135,28 @@ TimeFunction RateOf(const TimeFunction& f, double h, double period) {
   return [&f, h, period](double jd) { return Difference(f(jd - h), f(jd + h), period) / (2.0 * h); };
 }
 
+// The sample times of FindCrossings (start + i step) with one more at either end, and f at each;
+// false for a window without samples.
+bool SampleWithMargins(const TimeFunction& f, const SearchWindow& window, std::vector<double>& times,
+                       std::vector<double>& values) {
+  times = SampleTimes(window);
+  if (times.empty()) return false;
+  times.insert(times.begin(), window.start - window.step);
+  times.push_back(window.end + window.step);
+  values.clear();
+  values.reserve(times.size());
+  for (double time : times) values.push_back(f(time));
+  return true;
+}
+
 }  // namespace
 
 std::vector<Turn> FindSampledTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
                                    double period) {
   std::vector<Turn> turns;
-  std::vector<double> times = SampleTimes(window);
-  if (times.empty()) return turns;
-  // The sample times of FindCrossings (start + i step) with one more at either end.
-  times.insert(times.begin(), window.start - window.step);
-  times.push_back(window.end + window.step);
+  std::vector<double> times;
   std::vector<double> values;
-  values.reserve(times.size());
-  for (double time : times) values.push_back(f(time));
+  if (!SampleWithMargins(f, window, times, values)) return turns;
   const TimeFunction rate = RateOf(f, derivativeStep, period);
   for (std::size_t i = 1; i + 1 < times.size(); ++i) {
     const double before = Difference(values[i - 1], values[i], period);
@@ -170,13 +179,9 @@ std::vector<Turn> FindSampledTurns(const TimeFunction& f, const SearchWindow& wi
 std::vector<Crossing> FindGrazes(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
                                  double nearZero) {
   std::vector<Crossing> found;
-  std::vector<double> times = SampleTimes(window);
-  if (times.empty()) return found;
-  times.insert(times.begin(), window.start - window.step);
-  times.push_back(window.end + window.step);
+  std::vector<double> times;
   std::vector<double> values;
-  values.reserve(times.size());
-  for (double time : times) values.push_back(f(time));
+  if (!SampleWithMargins(f, window, times, values)) return found;
   const TimeFunction rate = RateOf(f, derivativeStep, 0.0);
   for (std::size_t i = 1; i + 1 < times.size(); ++i) {
     const double v0 = values[i - 1];
