@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "ephemeris/TimeAndVectors.h"
-#include "events/ExactRiseSet.h"
 #include "shell/DateConversion.h"
 
 namespace deskeph::cli {
@@ -31,17 +29,18 @@ double Nearest(const std::vector<Timed>& crossings, double transit, bool before)
 
 }  // namespace
 
-bool ExactDaylightChart(const events::ObserverSky& sky, const ephemeris::Ephemeris& ephemeris, double firstDayUt,
-                        int lineCount, const ChartPlace& place, std::string& svg) {
-  // One day more at each end: the neighbours of the first and last days drawn.
+events::ExactRiseSetRequest ExactDaylightChartRequest(double firstDayUt, int lineCount) {
   events::ExactRiseSetRequest request;
   request.firstDayUt = firstDayUt - 1.0;
   request.days = lineCount + 2;
   request.upperLimb = true;
   request.twilight = true;
-  const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(sky, ephemeris, request);
+  return request;
+}
+
+bool ExactDaylightChart(const std::vector<events::ExactRiseSetDay>& rows, double tdtMinusUt, const ChartPlace& place,
+                        std::string& svg) {
   if (static_cast<int>(rows.size()) < 3) return false;
-  const double tdtMinusUt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
 
   // Every crossing of each level, the horizon first, in time order.
   std::vector<Timed> levels[4];

@@ -1,7 +1,6 @@
 #include "cli/SkyReports.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "catalog/CatalogStarSource.h"
@@ -20,6 +19,8 @@
 #include "reports/RiseSetComputation.h"
 #include "reports/Tonight.h"
 #include "reports/TopocentricPlaces.h"
+#include "shell/RecordLayout.h"
+#include "shell/ReportSink.h"
 
 namespace deskeph::cli {
 
@@ -65,17 +66,24 @@ std::string Render(const std::vector<std::string>& lines, OutputFormat format) {
   return out;
 }
 
-// Appends the records to the --output file, as F2's file receives them.
-bool AppendOutput(const CommandLineOptions& options, const std::vector<std::string>& lines, std::string& errors) {
+// Appends the records to the --output file through the report sink, opened and written as F2
+// opens and writes it.
+bool AppendOutput(const CommandLineOptions& options, reports::Session& session, const std::vector<std::string>& lines,
+                  std::string& errors) {
   if (!options.output) return true;
-  std::FILE* file = std::fopen(options.output->c_str(), "ab");
-  if (file == nullptr) {
+  shell::ReportSink& sink = session.sink;
+  sink.FileOutput();
+  if (!sink.fileOpen) {
     Say(errors, "--output '" + *options.output + "': cannot be opened");
     return false;
   }
-  const std::string records = Render(lines, OutputFormat::kRecords);
-  const bool written = std::fwrite(records.data(), 1, records.size(), file) == records.size();
-  if (std::fclose(file) != 0 || !written) {
+  static const shell::RecordLayout kLine("(1X,A)");
+  sink.reportRecordsToScreen = false;
+  for (const std::string& line : lines) sink.ToReport(kLine, {std::string_view(line)});
+  // A write that fails closes the file and says so.
+  const bool written = sink.fileOpen;
+  sink.CloseFile();
+  if (!written) {
     Say(errors, "--output '" + *options.output + "': could not be written");
     return false;
   }
@@ -133,6 +141,9 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
 
   Target target;
   if (kind != ReportKind::kTonight && !FindTarget(options, session, target, errors)) return kExitUsage;
+  // Only the views that are asked for: the csv, or the records (also those of --output).
+  const bool wantCsv = options.format == OutputFormat::kCsv;
+  const bool wantText = !wantCsv || options.output.has_value();
   std::vector<std::string> text;
   std::string csv;
   bool endedEarly = false;
@@ -143,8 +154,8 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
         reports::ComputeAltAz(sky, objects.ephemeris, values.startDate, values.interval, lines);
     endedEarly = static_cast<int>(rows.size()) < lines;
     const bool zoned = options.timeZone.has_value();
-    text = sky::AltAzText(target, values, zoned, rows);
-    csv = sky::AltAzCsv(target, values.timeZone, zoned, rows);
+    if (wantText) text = sky::AltAzText(target, values, zoned, rows);
+    if (wantCsv) csv = sky::AltAzCsv(target, values.timeZone, zoned, rows);
     if (rows.empty()) {
       Say(errors, "the start date is outside the span of the ephemeris");
       return kExitUsage;
@@ -156,9 +167,10 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
     }
     const events::ObserverSky sky(objects.places, objects.ephemeris, place, target.code);
     if (options.format == OutputFormat::kSvg) {
+      const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(
+          sky, objects.ephemeris, ExactDaylightChartRequest(ZoneMidnightUt(values.startDate, values.timeZone), lines));
       std::string svg;
-      if (!ExactDaylightChart(sky, objects.ephemeris, ZoneMidnightUt(values.startDate, values.timeZone), lines,
-                              ChartPlace{values.latitude, values.longitude, values.timeZone}, svg)) {
+      if (!ExactDaylightChart(rows, tdtMinusUt, ChartPlace{values.latitude, values.longitude, values.timeZone}, svg)) {
         Say(errors, "the days are outside the span of the ephemeris");
         return kExitUsage;
       }
@@ -177,8 +189,8 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
       return kExitUsage;
     }
     endedEarly = static_cast<int>(rows.size()) < lines;
-    text = sky::ExactText(target, values, options.twilight, rows, tdtMinusUt);
-    csv = sky::ExactCsv(options.twilight, values.timeZone, rows, tdtMinusUt);
+    if (wantText) text = sky::ExactText(target, values, options.twilight, rows, tdtMinusUt);
+    if (wantCsv) csv = sky::ExactCsv(options.twilight, values.timeZone, rows, tdtMinusUt);
   } else if (kind == ReportKind::kTonight) {
     const double noonUt = ZoneMidnightUt(values.startDate, values.timeZone) + 0.5;
     const reports::TonightTable table =
@@ -187,8 +199,8 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
       Say(errors, "the night is outside the span of the ephemeris");
       return kExitUsage;
     }
-    text = sky::TonightText(values, table);
-    csv = sky::TonightCsv(table, values.timeZone);
+    if (wantText) text = sky::TonightText(values, table);
+    if (wantCsv) csv = sky::TonightCsv(table, values.timeZone);
   } else {
     const std::vector<reports::TopocentricRow> rows = reports::ComputeTopocentricPlaces(
         objects.places, objects.ephemeris, target.code, place, values.startDate, values.interval, lines);
@@ -197,12 +209,12 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
       return kExitUsage;
     }
     endedEarly = static_cast<int>(rows.size()) < lines;
-    text = sky::TopocentricRecords(target, values, rows);
-    csv = sky::TopocentricCsv(target, rows);
+    if (wantText) text = sky::TopocentricRecords(target, values, rows);
+    if (wantCsv) csv = sky::TopocentricCsv(target, rows);
   }
 
-  if (!AppendOutput(options, text, errors)) return kExitUsage;
-  out = options.format == OutputFormat::kCsv ? csv : Render(text, options.format);
+  if (!AppendOutput(options, session, text, errors)) return kExitUsage;
+  out = wantCsv ? csv : Render(text, options.format);
   if (endedEarly) {
     Say(errors, "the table ends at the edge of the ephemeris span");
     return kExitEndedEarly;
