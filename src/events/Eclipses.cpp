@@ -5,9 +5,9 @@
 #include <functional>
 #include <limits>
 
-#include "ephemeris/PrecessionNutation.h"
-#include "ephemeris/SiderealTime.h"
 #include "ephemeris/TimeAndVectors.h"
+#include "ephemeris/Topocentric.h"
+#include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
 
 namespace deskeph::events {
@@ -198,21 +198,14 @@ class Sky {
     return true;
   }
 
-  // Greenwich apparent sidereal time, hours, at the TDT date jd.
-  double Gast(double jd) const {
-    double gst = 0.0;
-    ephemeris::SiderealTime(ephemeris_, jd - deltaT_ / ephemeris::secondsPerDay, 0.0, 1, gst);
-    return gst;
-  }
+  // Greenwich apparent sidereal time, hours, at the TDT date jd, as the sidereal report has it.
+  double Gast(double jd) const { return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd); }
 
   // The apparent ecliptic longitude and latitude (degrees) of the Moon and the Sun's longitude.
   bool Ecliptic(double jd, double& moonLongitude, double& moonLatitude, double& sunLongitude) {
     SunMoon p;
     if (!At(jd, p)) return false;
-    const double t = (jd - ephemeris::j2000) / ephemeris::daysPerJulianCentury;
-    double dpsi = 0.0, deps = 0.0;
-    ephemeris::NutationAngles(t, 1, dpsi, deps);
-    const double obliquity = (ephemeris::MeanObliquity(t) + deps) / ephemeris::arcsecondsPerRadian;
+    const double obliquity = TrueObliquity(jd);
     double ra = 0.0, dec = 0.0, latitude = 0.0;
     ephemeris::VectorToRaDec(p.sun, ra, dec);
     ephemeris::EclipticOfDirection(ra, dec, obliquity, sunLongitude, latitude);
