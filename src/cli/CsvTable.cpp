@@ -141,9 +141,6 @@ void CsvTable::AddEmpty(int count) {
 void CsvTable::End() { rows_ += "\r\n"; }
 
 void CsvTable::Table(const reports::TableStart& table) {
-  // The rise-set report tells its table again before the twilight table: the header stays.
-  if (started_) return;
-  started_ = true;
   table_ = table;
   header_ = {"julian_date", "date_time"};
   switch (table.kind) {

@@ -38,7 +38,6 @@ class CsvTable final : public reports::RowObserver {
   void End();
 
   bool twilight_;
-  bool started_ = false;
   reports::TableStart table_;
   bool riseSetTwilight_ = false;  // the twilight columns are in the header
   std::vector<std::string> header_;

@@ -233,7 +233,7 @@ void DailyConfigurationReport(ReportContext& context) {
                 {static_cast<std::int64_t>(date.year), date.monthName, static_cast<std::int64_t>(date.day), timeText});
   sink.ToReport(layouts.columns);
   sink.ToReport(layouts.units, {"h  m  s", "\xf8", "'", "AU", "h  m", "\xf8", "\""});
-  context.Tell(TableStart{TableKind::kDaily, 0, 0, false, false});
+  context.Tell(TableStart{TableKind::kDaily, 0, false});
 
   BodyTables tables;
   if (ComputeBodies(context, jd, tables)) {

@@ -143,7 +143,7 @@ void NavigationReport(ReportContext& context) {
   sink.ToReport(layouts.groups);
   sink.ToReport(layouts.columns);
   sink.ToReport(layouts.units);
-  context.Tell(TableStart{TableKind::kNavigation, 0, 0, false, false});
+  context.Tell(TableStart{TableKind::kNavigation, 0, false});
 
   double gst = 0.0;
   ephemeris::SiderealTime(context.ephemeris, jdUt, 0.0, 1, gst);

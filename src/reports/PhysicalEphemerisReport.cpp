@@ -134,7 +134,7 @@ void PhysicalEphemerisReport(ReportContext& context) {
   }
   const TableKind table = !illumination ? TableKind::kRotation : moon ? TableKind::kMoonIllumination
                                                                       : TableKind::kIllumination;
-  context.Tell(TableStart{table, code, 0, false, false});
+  context.Tell(TableStart{table, code, false});
 
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
     PhysicalRow row;

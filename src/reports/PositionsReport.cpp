@@ -213,7 +213,7 @@ void PositionsReport(ReportContext& context) {
   const TableKind table = kind <= kAstrometric   ? TableKind::kPlaces
                           : kind == kHeliocentric ? TableKind::kHeliocentric
                                                   : TableKind::kBarycentric;
-  context.Tell(TableStart{table, code, static_cast<std::int16_t>(kind), star, false});
+  context.Tell(TableStart{table, code, star});
 
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
     if (kind <= kAstrometric) {

@@ -34,9 +34,7 @@ enum class TableKind : std::uint8_t {
 struct TableStart {
   TableKind kind = TableKind::kPlaces;
   std::int16_t objectCode = 0;  // the object, as from the object lookup (0 for the sidereal table)
-  std::int16_t placeKind = 0;   // places: 1 apparent, 2 astrometric
   bool star = false;            // a catalog star: a place has no distance
-  bool twilight = false;        // rise and set: the Sun's twilight table follows
 };
 
 // An apparent or astrometric place (TDT).

@@ -145,7 +145,7 @@ void RiseSetReport(ReportContext& context) {
   sink.ToReport(layouts.columnHeading);
   sink.ToReport(layouts.unitLine, {"h  m  s", "h  m    \xf8", "h  m    \xf8", "h  m    \xf8"});
 
-  context.Tell(TableStart{TableKind::kRiseSet, code, 0, false, false});
+  context.Tell(TableStart{TableKind::kRiseSet, code, false});
 
   // Two days more than the lines: the first two are computed but not printed. The run is not
   // capped: the stored ephemeris ends every run after about 400 days, so the tables stay small.
@@ -194,8 +194,7 @@ void RiseSetReport(ReportContext& context) {
     if (scanCode == kF2) return;
     if (scanCode == kF1) break;
   }
-  context.Tell(TableStart{TableKind::kRiseSet, code, 0, false, true});
-  sink.ToReport(layouts.twilightTitle);
+    sink.ToReport(layouts.twilightTitle);
   sink.ToReport(layouts.twilightPlace, {longitudeText, latitudeText, std::int64_t{zone}});
   sink.ToReport(layouts.twilightKinds);
   sink.ToReport(layouts.twilightColumns);

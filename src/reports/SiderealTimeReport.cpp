@@ -40,7 +40,7 @@ void SiderealTimeReport(ReportContext& context) {
   sink.ToReport(layouts.columnHeading2,
                 {"Julian Date", "Year", "Mon", "Da", "h  m  s", "h  m  s", "h  m  s", "h  m  s"});
 
-  context.Tell(TableStart{TableKind::kSidereal, 0, 0, false, false});
+  context.Tell(TableStart{TableKind::kSidereal, 0, false});
 
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
     SiderealRow row;
