@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/CommandLine.h"
 #include "reports/ReportRows.h"
 
 namespace deskeph::cli {
