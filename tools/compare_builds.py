@@ -121,12 +121,12 @@ def menu_sessions():
     s.append("")  # end of input at the menu
     return s
 
-def run(binary, args, dft, keys=None):
+def run(binary, args, dft, keys=None, utf8=False):
     d = tempfile.mkdtemp(prefix="cmp")
     try:
         if dft is not None:
             with open(os.path.join(d, "DE.DFT"), "w") as f: f.write(dft)
-        env = dict(os.environ); env.pop("COLUMNS", None); env["TERM"] = "dumb"; env["LANG"] = "C"
+        env = dict(os.environ); env.pop("COLUMNS", None); env["TERM"] = "xterm" if utf8 else "dumb"; env["LANG"] = "C.UTF-8" if utf8 else "C"; env.pop("LC_ALL", None); env.pop("LC_CTYPE", None)
         p = subprocess.run([binary] + args, cwd=d, input=(keys or "").encode("latin-1"),
                            capture_output=True, timeout=120, env=env)
         files = {}
@@ -159,10 +159,12 @@ def main():
     for dk in (["none", "oslo"] if quick else list(dfts)):
         for keys in menu_sessions():
             jobs.append(("menu", [], dk, keys))
+            if dk in ("none", "oslo"): jobs.append(("menu-utf8", [], dk, keys))
     if only: jobs = [j for j in jobs if only in " ".join(j[1]) + j[0]]
     def one(job):
         kind, args, dk, keys = job
-        a = run(old, args, dfts[dk], keys); b = run(new, args, dfts[dk], keys)
+        utf8 = kind == "menu-utf8"
+        a = run(old, args, dfts[dk], keys, utf8); b = run(new, args, dfts[dk], keys, utf8)
         return job, a, b
     same = 0; diffs = []
     stats = {}
