@@ -8,19 +8,19 @@
 
 namespace deskeph::cli::sky {
 
-std::vector<std::string> AltAzText(const Target& target, const shell::InitialValues& values, bool zoned,
+std::vector<std::string> AltAzText(const Target& target, const shell::InitialValues& values,
                                    const std::vector<reports::AltAzRow>& rows) {
   const bool disc = HasDisc(target.code);
   std::vector<std::string> lines;
   lines.push_back(Centred("Altitude and Azimuth of " + target.name + " (topocentric)"));
   lines.push_back("");
-  lines.push_back(PlaceLine(values, zoned));
+  lines.push_back(PlaceLine(values));
   lines.push_back("");
   lines.push_back(std::string("   Julian Date    Year Mon Da  h  m  s   Azimuth   Altitude   Apparent") +
                   (disc ? "     S.D." : ""));
-  lines.push_back(std::string("       UT        ") + (zoned ? "   zone time" : "          UT") +
+  lines.push_back(std::string("       UT        ") + "   zone time" +
                   "           " + kDegree + "          " + kDegree + "          " + kDegree + (disc ? "        '" : ""));
-  const int zone = zoned ? values.timeZone : 0;
+  const int zone = values.timeZone;
   for (const reports::AltAzRow& row : rows) {
     const shell::CalendarDate date = ZoneDate(row.julianDateUt, zone);
     const std::string time = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
@@ -33,13 +33,13 @@ std::vector<std::string> AltAzText(const Target& target, const shell::InitialVal
   return lines;
 }
 
-std::string AltAzCsv(const Target& target, int zone, bool zoned, const std::vector<reports::AltAzRow>& rows) {
+std::string AltAzCsv(const Target& target, int zone, const std::vector<reports::AltAzRow>& rows) {
   const bool disc = HasDisc(target.code);
   std::string out = "julian_date_ut,date_time,azimuth_deg,altitude_deg,apparent_altitude_deg";
   out += disc ? ",semidiameter_deg\r\n" : "\r\n";
   for (const reports::AltAzRow& row : rows) {
-    std::string date = IsoDateTime(row.julianDateUt + (zoned ? zone / 24.0 : 0.0));
-    if (zoned) date += Printf("%c%02d:00", zone < 0 ? '-' : '+', std::abs(zone));
+    std::string date = IsoDateTime(row.julianDateUt + zone / 24.0);
+    date += Printf("%c%02d:00", zone < 0 ? '-' : '+', std::abs(zone));
     out += CsvNumber(row.julianDateUt) + "," + date + "," + CsvNumber(row.azimuth) + "," + CsvNumber(row.altitude) +
            "," + CsvNumber(row.apparentAltitude);
     if (disc) out += "," + CsvNumber(row.semidiameter);

@@ -1,13 +1,9 @@
-#include "cli/EclipseReport.h"
-
-#include <cstdio>
-
-#include "cli/AnsweringConsole.h"
-#include "cli/CommandLineRun.h"
+// The eclipses report from the command line: the window and the place of the request, the
+// eclipse search on the program's objects, and the chosen view of its rows.
 #include "cli/EclipseViews.h"
+#include "cli/ReportRun.h"
 #include "ephemeris/DayNumber.h"
 #include "events/Eclipses.h"
-#include "reports/Session.h"
 
 namespace deskeph::cli {
 
@@ -18,8 +14,9 @@ double NewYear(int year) { return static_cast<double>(ephemeris::JulianDayNumber
 
 }  // namespace
 
-int RunEclipseReport(const CommandLineOptions& options, std::string& out, std::string& errors,
-                     const ephemeris::YearEphemeris& year) {
+RunResult RunEclipseReport(const RunRequest& request) {
+  const CommandLineOptions& options = request.options;
+  const ephemeris::YearEphemeris& year = request.year;
   // The window: the year of the tables, or from --start (UT) for --days days. A start without
   // --days runs to the end of the tables' year, or when it is past that, to the end of the span.
   EclipseViewSettings settings;
@@ -35,34 +32,33 @@ int RunEclipseReport(const CommandLineOptions& options, std::string& out, std::s
   // A window must start inside the span of the tables; one that ends past it is cut there.
   const double dayT = year.deltaT / 86400.0;
   const double firstUt = year.span.firstDate - dayT, lastUt = year.span.lastDate - dayT;
+  RunResult result;
+  result.window = {firstUt, lastUt, "UT", "span of the tables"};
   if (!(settings.startUt >= firstUt && settings.startUt < lastUt)) {
-    char message[160];
-    std::snprintf(message, sizeof message, "deskeph: --start: the tables of %d are from JD %.1f to %.1f (UT)\n",
-                  year.year, firstUt, lastUt);
-    errors += message;
-    return kExitUsage;
+    result.status = reports::ReportStatus::Refused(reports::Refusal::kOutsideSpan);
+    return result;
   }
-  settings.zone = options.timeZone.value_or(0);
-  if (options.latitude && options.longitude) {
-    settings.place = ephemeris::GeodeticPlace{*options.latitude, *options.longitude, options.height.value_or(0.0)};
+  settings.zone = request.zone;
+  // The circumstances seen from a place, when one is given.
+  const shell::InitialValues& values = request.objects.initialValues;
+  if (options.latitude || options.longitude || options.height) {
+    settings.place = ephemeris::GeodeticPlace{values.latitude, values.longitude, values.height};
   }
 
-  AnsweringConsole console(Answers{});
-  reports::Session session(console, year);
+  reports::ReportObjects& objects = request.objects;
   const events::EclipseList list =
-      events::FindEclipses(session.ephemeris, session.places, settings.startUt, settings.endUt, settings.place);
+      events::FindEclipses(objects.ephemeris, objects.places, settings.startUt, settings.endUt, settings.place);
 
   switch (options.format) {
-    case OutputFormat::kCsv: out = EclipseCsv(list.rows, settings); break;
-    case OutputFormat::kIcs: out = EclipseIcs(list.rows, settings); break;
-    default: out = EclipseText(list.rows, settings); break;
+    case OutputFormat::kCsv: result.out = EclipseCsv(list.rows, settings); break;
+    case OutputFormat::kIcs: result.out = EclipseIcs(list.rows, settings); break;
+    default: result.out = EclipseText(list.rows, settings); break;
   }
   if (list.endedAtSpanStart || list.endedAtSpanEnd) {
-    errors += list.endedAtSpanStart ? "deskeph: Julian Date before first allowed date.\n"
-                                    : "deskeph: Julian Date after last allowed date.\n";
-    return kExitEndedEarly;
+    result.status = reports::ReportStatus::EndedAt(list.endedAtSpanStart ? ephemeris::SpanSide::kBefore
+                                                                          : ephemeris::SpanSide::kAfter);
   }
-  return kExitDone;
+  return result;
 }
 
 }  // namespace deskeph::cli

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/AnsweringConsole.h"
-#include "cli/CommandLineRun.h"
+#include "cli/ReportRun.h"
 #include "cli/CsvTable.h"
 #include "cli/EclipseViews.h"
 #include "ephemeris/DayNumber.h"
 #include "events/EclipticPlace.h"
-#include "reports/Session.h"
 #include "shell/DateConversion.h"
 
 #ifndef DESKEPH_VERSION
@@ -158,12 +156,6 @@ std::string IcsStamp(const ClockTime& t) {
   return text;
 }
 
-void Say(std::string& errors, std::string_view message) {
-  errors += "deskeph: ";
-  errors += message;
-  errors += '\n';
-}
-
 }  // namespace
 
 bool EventGroupNamed(std::string_view name, EventGroup& group, bool& available) {
@@ -308,8 +300,9 @@ std::string EventsIcs(const std::vector<PhenomenonRow>& rows, const EventsHeadin
   return text;
 }
 
-int RunEventsReport(const CommandLineOptions& options, std::string& out, std::string& errors,
-                    const ephemeris::YearEphemeris& year) {
+RunResult RunEventsReport(const RunRequest& request) {
+  const CommandLineOptions& options = request.options;
+  const ephemeris::YearEphemeris& year = request.year;
   const double dayT = year.deltaT / 86400.0;
   const double yearStart = static_cast<double>(ephemeris::JulianDayNumber(year.year, 1, 1)) - 0.5;
   const double yearEnd = static_cast<double>(ephemeris::JulianDayNumber(year.year + 1, 1, 1)) - 0.5;
@@ -319,19 +312,16 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
   const double edge = std::ceil(events::kSampleStep + 0.25);
   const double firstUt = year.span.firstDate + edge - dayT;
   const double lastUt = year.span.lastDate - edge - dayT;
+  RunResult result;
+  result.window = {firstUt, lastUt, "UT", "window of the events"};
   const double start = options.startDate.value_or(yearStart);
   if (!(start >= firstUt && start < lastUt)) {
-    char message[160];
-    std::snprintf(message, sizeof message, "--start: the events of the %d tables are from JD %.1f to %.1f (UT)",
-                  year.year, firstUt, lastUt);
-    Say(errors, message);
-    return kExitUsage;
+    result.status = reports::ReportStatus::Refused(reports::Refusal::kOutsideSpan);
+    return result;
   }
-  double end = options.days ? start + *options.days : yearEnd;
-  if (!(end > start)) {
-    Say(errors, "--start: after the end of the year of the tables; give --days");
-    return kExitUsage;
-  }
+  // Without --days the window runs to the end of the tables' year, or when the start is past
+  // that, to the end of the span.
+  double end = options.days ? start + *options.days : start < yearEnd ? yearEnd : lastUt;
   bool endedEarly = false;
   if (end > lastUt) {
     end = lastUt;
@@ -346,23 +336,18 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
     for (events::EventGroup group : options.onlyGroups) groups.on[static_cast<int>(group)] = true;
   }
 
-  Answers answers;
-  AnsweringConsole console(answers);
-  reports::Session session(console, year);
+  reports::ReportObjects& objects = request.objects;
   const std::vector<PhenomenonRow> rows =
-      events::FindPhenomena(session.places, session.ephemeris, start + dayT, end + dayT, groups);
+      events::FindPhenomena(objects.places, objects.ephemeris, start + dayT, end + dayT, groups);
 
-  const EventsHeading heading{year.year, start, end, year.deltaT, options.timeZone.value_or(0)};
+  const EventsHeading heading{year.year, start, end, year.deltaT, request.zone};
   switch (options.format) {
-    case OutputFormat::kCsv: out = EventsCsv(rows, heading); break;
-    case OutputFormat::kIcs: out = EventsIcs(rows, heading); break;
-    default: out = EventsText(rows, heading, platform::ScreenCharsetOfLocale()); break;
+    case OutputFormat::kCsv: result.out = EventsCsv(rows, heading); break;
+    case OutputFormat::kIcs: result.out = EventsIcs(rows, heading); break;
+    default: result.out = EventsText(rows, heading, platform::ScreenCharsetOfLocale()); break;
   }
-  if (endedEarly) {
-    Say(errors, "Julian Date after last allowed date.");
-    return kExitEndedEarly;
-  }
-  return kExitDone;
+  if (endedEarly) result.status = reports::ReportStatus::EndedAt(ephemeris::SpanSide::kAfter);
+  return result;
 }
 
 }  // namespace deskeph::cli

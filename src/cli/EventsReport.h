@@ -45,9 +45,4 @@ std::string EventsIcs(const std::vector<events::PhenomenonRow>& rows, const Even
 // One RFC 5545 content line: folded at 75 octets (never inside a UTF-8 character), CR LF ended.
 std::string IcsContentLine(std::string_view line);
 
-// The events report of the options, on the year's tables: the table in out, messages in errors,
-// the exit status (kExitDone, kExitUsage, kExitEndedEarly) returned.
-int RunEventsReport(const CommandLineOptions& options, std::string& out, std::string& errors,
-                    const ephemeris::YearEphemeris& year);
-
 }  // namespace deskeph::cli

@@ -32,7 +32,7 @@ std::vector<std::string> ExactText(const Target& target, const shell::InitialVal
   std::vector<std::string> lines;
   lines.push_back(Centred("Rise, Transit and Set of " + target.name + ": exact, topocentric"));
   lines.push_back("");
-  lines.push_back(PlaceLine(values, true));
+  lines.push_back(PlaceLine(values));
   lines.push_back(HasDisc(target.code) ? " Rise and set of the upper limb at -34', transit of the centre"
                                        : " Rise and set of the centre at -34', transit of the centre");
   lines.push_back("");

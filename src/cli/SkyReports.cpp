@@ -1,11 +1,10 @@
-#include "cli/SkyReports.h"
-
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
-#include "cli/CommandLineRun.h"
+#include "cli/ReportRun.h"
 #include "cli/CsvTable.h"
 #include "cli/ExactDaylightChart.h"
 #include "cli/SkyViews.h"
@@ -29,18 +28,15 @@ namespace {
 using sky::HasDisc;
 using sky::Target;
 
-void Say(std::string& errors, std::string_view message) {
-  errors += "deskeph: ";
-  errors += message;
-  errors += '\n';
-}
+using reports::Refusal;
+using reports::ReportStatus;
 
 // The program objects of one run: its own ephemeris state, whose messages at the span's edge
 // are not wanted (the rows stop there and the run says so), full accuracy.
 struct SkyObjects {
-  explicit SkyObjects(reports::Session& session)
-      : ephemeris(silent, session.ephemeris.Year()), precessionNutation(ephemeris),
-        places(ephemeris, precessionNutation, session.stars) {
+  explicit SkyObjects(reports::ReportObjects& objects)
+      : ephemeris(silent, objects.ephemeris.Year()), precessionNutation(ephemeris),
+        places(ephemeris, precessionNutation, objects.stars) {
     ephemeris.accuracyLevel = 1;
   }
   ephemeris::SilentMessageSink silent;
@@ -66,49 +62,23 @@ std::string Render(const std::vector<std::string>& lines, OutputFormat format) {
   return out;
 }
 
-// Appends the records to the --output file through the report sink, opened and written as F2
-// opens and writes it.
-bool AppendOutput(const CommandLineOptions& options, reports::Session& session, const std::vector<std::string>& lines,
-                  std::string& errors) {
-  if (!options.output) return true;
-  shell::ReportSink& sink = session.sink;
-  sink.FileOutput();
-  if (!sink.fileOpen) {
-    Say(errors, "--output '" + *options.output + "': cannot be opened");
-    return false;
-  }
+// Appends the records to the --output file, open in the report sink, as F2's file is written.
+void AppendOutput(shell::ReportSink& sink, const std::vector<std::string>& lines) {
+  if (!sink.fileOpen) return;
   static const shell::RecordLayout kLine("(1X,A)");
-  sink.reportRecordsToScreen = false;
   for (const std::string& line : lines) sink.ToReport(kLine, {std::string_view(line)});
-  // A write that fails closes the file and says so.
-  const bool written = sink.fileOpen;
-  sink.CloseFile();
-  if (!written) {
-    Say(errors, "--output '" + *options.output + "': could not be written");
-    return false;
-  }
-  return true;
 }
 
-bool FindTarget(const CommandLineOptions& options, reports::Session& session, Target& target, std::string& errors) {
+std::optional<Refusal> FindTarget(const std::string& object, reports::ReportObjects& objects, Target& target) {
   catalog::Name8 displayName{};
   catalog::ObjectCode code = catalog::kObjectNotFound;
-  catalog::LookupObject(session.catalog, session.catalogFiles, catalog::MakeName8(options.object), code, displayName);
-  if (code == catalog::kObjectNotFound) {
-    Say(errors, "'" + options.object + "': Name not found.");
-    return false;
-  }
-  if (code == ephemeris::kEarth) {
-    Say(errors, "'" + options.object + "': the observer stands on the Earth");
-    return false;
-  }
-  if (!catalog::ObjectGivesPlace(session.catalog, code)) {
-    Say(errors, std::string(catalog::kUncomputableRecordMessage));
-    return false;
-  }
+  catalog::LookupObject(objects.catalog, objects.catalogFiles, catalog::MakeName8(object), code, displayName);
+  if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
+  if (code == ephemeris::kEarth) return Refusal::kObserverOnEarth;
+  if (!catalog::ObjectGivesPlace(objects.catalog, code)) return Refusal::kUncomputableRecord;
   target.code = code;
   target.name = Trimmed(catalog::View(displayName));
-  return true;
+  return std::nullopt;
 }
 
 // The UT Julian date of 0h zone time of the zone day that holds the instant jd (taken as zone
@@ -117,30 +87,31 @@ double ZoneMidnightUt(double jd, int zone) { return std::floor(jd - 0.5) + 0.5 -
 
 }  // namespace
 
-bool IsSkyReport(const CommandLineOptions& options) {
-  if (!options.report) return false;
-  const ReportKind kind = *options.report;
-  return kind == ReportKind::kAltAz || kind == ReportKind::kTonight ||
-         (kind == ReportKind::kRiseSet && options.exact) || (kind == ReportKind::kApparent && options.topocentric);
-}
-
-int RunSkyReport(const CommandLineOptions& options, reports::Session& session, const shell::InitialValues& given,
-                 std::string& out, std::string& errors) {
-  shell::InitialValues values = given;
-  if (options.height) values.height = *options.height;
+RunResult RunSkyReport(const RunRequest& request) {
+  const CommandLineOptions& options = request.options;
+  shell::InitialValues values = request.objects.initialValues;
   values.longitude = ephemeris::ReduceLongitude(values.longitude);
   const ephemeris::GeodeticPlace place{values.latitude, values.longitude, values.height};
   const ReportKind kind = *options.report;
-  SkyObjects objects(session);
+  SkyObjects objects(request.objects);
   const double tdtMinusUt = objects.ephemeris.Year().deltaT / ephemeris::secondsPerDay;
   const int lines = values.lineCount;
-  if (lines < 1) {
-    Say(errors, "the number of lines must be at least 1");
-    return kExitUsage;
-  }
+  RunResult result;
+  // A start outside the span of the tables (UT).
+  result.window = {request.year.span.firstDate - tdtMinusUt, request.year.span.lastDate - tdtMinusUt, "UT",
+                   "span of the tables"};
+  if (lines < 1) return {ReportStatus::Refused(Refusal::kNoLines), {}, {}};
 
   Target target;
-  if (kind != ReportKind::kTonight && !FindTarget(options, session, target, errors)) return kExitUsage;
+  if (kind != ReportKind::kTonight) {
+    if (const std::optional<Refusal> refusal = FindTarget(options.object, request.objects, target)) {
+      return {ReportStatus::Refused(*refusal), {}, {}};
+    }
+  }
+  const auto refused = [&](Refusal why) {
+    result.status = ReportStatus::Refused(why);
+    return result;
+  };
   // Only the views that are asked for: the csv, or the records (also those of --output).
   const bool wantCsv = options.format == OutputFormat::kCsv;
   const bool wantText = !wantCsv || options.output.has_value();
@@ -153,41 +124,30 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
     const std::vector<reports::AltAzRow> rows =
         reports::ComputeAltAz(sky, objects.ephemeris, values.startDate, values.interval, lines);
     endedEarly = static_cast<int>(rows.size()) < lines;
-    const bool zoned = options.timeZone.has_value();
-    if (wantText) text = sky::AltAzText(target, values, zoned, rows);
-    if (wantCsv) csv = sky::AltAzCsv(target, values.timeZone, zoned, rows);
-    if (rows.empty()) {
-      Say(errors, "the start date is outside the span of the ephemeris");
-      return kExitUsage;
-    }
+    if (rows.empty()) return refused(Refusal::kOutsideSpan);
+    if (wantText) text = sky::AltAzText(target, values, rows);
+    if (wantCsv) csv = sky::AltAzCsv(target, values.timeZone, rows);
   } else if (kind == ReportKind::kRiseSet) {
-    if (options.twilight && target.code != ephemeris::kSun) {
-      Say(errors, "--twilight: the twilight table is given for the SUN only");
-      return kExitUsage;
-    }
+    if (options.twilight && target.code != ephemeris::kSun) return refused(Refusal::kTwilightSunOnly);
     const events::ObserverSky sky(objects.places, objects.ephemeris, place, target.code);
     if (options.format == OutputFormat::kSvg) {
       const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(
           sky, objects.ephemeris, ExactDaylightChartRequest(ZoneMidnightUt(values.startDate, values.timeZone), lines));
       std::string svg;
       if (!ExactDaylightChart(rows, tdtMinusUt, ChartPlace{values.latitude, values.longitude, values.timeZone}, svg)) {
-        Say(errors, "the days are outside the span of the ephemeris");
-        return kExitUsage;
+        return refused(Refusal::kOutsideSpan);
       }
-      out = svg;
-      return kExitDone;
+      result.out = svg;
+      return result;
     }
-    events::ExactRiseSetRequest request;
-    request.firstDayUt = ZoneMidnightUt(values.startDate, values.timeZone);
-    request.days = lines;
-    request.upperLimb = HasDisc(target.code);
-    request.twilight = options.twilight;
-    request.refraction = &reports::Refraction;
-    const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(sky, objects.ephemeris, request);
-    if (rows.empty()) {
-      Say(errors, "the start date is outside the span of the ephemeris");
-      return kExitUsage;
-    }
+    events::ExactRiseSetRequest days;
+    days.firstDayUt = ZoneMidnightUt(values.startDate, values.timeZone);
+    days.days = lines;
+    days.upperLimb = HasDisc(target.code);
+    days.twilight = options.twilight;
+    days.refraction = &reports::Refraction;
+    const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(sky, objects.ephemeris, days);
+    if (rows.empty()) return refused(Refusal::kOutsideSpan);
     endedEarly = static_cast<int>(rows.size()) < lines;
     if (wantText) text = sky::ExactText(target, values, options.twilight, rows, tdtMinusUt);
     if (wantCsv) csv = sky::ExactCsv(options.twilight, values.timeZone, rows, tdtMinusUt);
@@ -195,31 +155,22 @@ int RunSkyReport(const CommandLineOptions& options, reports::Session& session, c
     const double noonUt = ZoneMidnightUt(values.startDate, values.timeZone) + 0.5;
     const reports::TonightTable table =
         reports::ComputeTonight(objects.places, objects.ephemeris, objects.precessionNutation, place, noonUt);
-    if (!table.complete) {
-      Say(errors, "the night is outside the span of the ephemeris");
-      return kExitUsage;
-    }
+    if (!table.complete) return refused(Refusal::kOutsideSpan);
     if (wantText) text = sky::TonightText(values, table);
     if (wantCsv) csv = sky::TonightCsv(table, values.timeZone);
   } else {
     const std::vector<reports::TopocentricRow> rows = reports::ComputeTopocentricPlaces(
         objects.places, objects.ephemeris, target.code, place, values.startDate, values.interval, lines);
-    if (rows.empty()) {
-      Say(errors, "the start date is outside the span of the ephemeris");
-      return kExitUsage;
-    }
+    if (rows.empty()) return refused(Refusal::kOutsideSpan);
     endedEarly = static_cast<int>(rows.size()) < lines;
     if (wantText) text = sky::TopocentricRecords(target, values, rows);
     if (wantCsv) csv = sky::TopocentricCsv(target, rows);
   }
 
-  if (!AppendOutput(options, session, text, errors)) return kExitUsage;
-  out = wantCsv ? csv : Render(text, options.format);
-  if (endedEarly) {
-    Say(errors, "the table ends at the edge of the ephemeris span");
-    return kExitEndedEarly;
-  }
-  return kExitDone;
+  AppendOutput(request.objects.sink, text);
+  result.out = wantCsv ? csv : Render(text, options.format);
+  if (endedEarly) result.status = ReportStatus::EndedAt(ephemeris::SpanSide::kAfter);
+  return result;
 }
 
 }  // namespace deskeph::cli

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cli/CsvTable.h"
+#include "cli/ZoneHeading.h"
 #include "shell/AngleFormatting.h"
 
 namespace deskeph::cli::sky {
@@ -35,13 +36,13 @@ std::string HourMinute(double jdUt, double dayStartUt) {
   return Printf("%02ld %02ld", minutes / 60, minutes % 60);
 }
 
-std::string PlaceLine(const shell::InitialValues& values, bool withZone) {
+std::string PlaceLine(const shell::InitialValues& values) {
   double longitude = values.longitude;
   std::string longitudeText, latitudeText;
   shell::FormatLongLat(longitude, values.latitude, longitudeText, latitudeText);
   std::string line = " Longitude " + longitudeText + "   Latitude " + latitudeText +
                      Printf("   Height %6.0f m", values.height);
-  line += withZone ? Printf("   Time Zone UT%+3d", values.timeZone) : std::string("   Time UT");
+  line += "   " + ZoneHeading(values.timeZone);
   return line;
 }
 

@@ -43,13 +43,14 @@ std::string IsoDay(double jdUt, int zoneHours);
 // "hh mm" of an instant in the zone day that begins at dayStartUt, rounded to the minute and
 // kept inside the day.
 std::string HourMinute(double jdUt, double dayStartUt);
-// The heading line of the place: longitude, latitude, height and zone (or UT).
-std::string PlaceLine(const shell::InitialValues& values, bool withZone);
+// The heading line of the place: longitude, latitude, height and zone.
+std::string PlaceLine(const shell::InitialValues& values);
 std::string Centred(const std::string& text);
 
-std::vector<std::string> AltAzText(const Target& target, const shell::InitialValues& values, bool zoned,
+// In zone time (the heading's zone), with the UT Julian date.
+std::vector<std::string> AltAzText(const Target& target, const shell::InitialValues& values,
                                    const std::vector<reports::AltAzRow>& rows);
-std::string AltAzCsv(const Target& target, int zone, bool zoned, const std::vector<reports::AltAzRow>& rows);
+std::string AltAzCsv(const Target& target, int zone, const std::vector<reports::AltAzRow>& rows);
 
 std::vector<std::string> ExactText(const Target& target, const shell::InitialValues& values, bool twilight,
                                    const std::vector<events::ExactRiseSetDay>& rows, double tdtMinusUt);

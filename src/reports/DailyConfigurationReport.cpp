@@ -218,9 +218,15 @@ std::array<std::int16_t, 9> OrderByElongation(const std::array<double, 9>& elong
 }
 
 void DailyConfigurationReport(ReportContext& context) {
+  DailyTable(context);
+  context.sink.EndOfReportPause();
+}
+
+ReportStatus DailyTable(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   context.ephemeris.accuracyLevel = 2;
+  sink.spanEdge.reset();
 
   sink.ToScreen(layouts.clearBefore);
   sink.ToScreen(layouts.title, {"* * * Daily Configuration * * *"});
@@ -245,7 +251,7 @@ void DailyConfigurationReport(ReportContext& context) {
       context.Tell(row);
     }
   }
-  sink.EndOfReportPause();
+  return StatusOfRun(sink);
 }
 
 }  // namespace deskeph::reports

@@ -7,10 +7,14 @@
 #include <string_view>
 
 #include "reports/ReportContext.h"
+#include "reports/ReportStatus.h"
 
 namespace deskeph::reports {
 
+// The menu's function: the table, then the pause.
 void DailyConfigurationReport(ReportContext& context);
+// The table of the initial values.
+ReportStatus DailyTable(ReportContext& context);
 
 // Where a body stands with respect to the Sun.
 struct SunRelativePlace {

@@ -92,46 +92,69 @@ AltitudeCorrections ComputeAltitudeCorrections(double hc, double horizontalParal
   return c;
 }
 
+std::optional<Refusal> NavigationRefusal(const catalog::CatalogMemory& catalog, bool all, catalog::ObjectCode code) {
+  if (all) {
+    if (catalog.catalogNumber != 1) return Refusal::kAllNeedsCatalog1;
+    return std::nullopt;
+  }
+  if (!catalog::ObjectGivesPlace(catalog, code)) return Refusal::kUncomputableRecord;
+  if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
+  return std::nullopt;
+}
+
+bool AsksForAll(const catalog::Name8& typed) { return IsName(typed, "ALL") || IsName(typed, "all"); }
+
 void NavigationReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 2;
-  const double latitude = context.initialValues.latitude;
-  double longitude = context.initialValues.longitude;
 
   sink.ToScreen(layouts.title, {"* * * Navigation * * *"});
-  catalog::Name8 typed{};
-  bool allMode = false;
+  NavigationRequest request;
   while (true) {
     console.ShowCursor();
     sink.ToScreen(layouts.prompt, {" Enter object name: "});
-    typed = catalog::MakeName8(sink.ReadReply());
+    request.typed = catalog::MakeName8(sink.ReadReply());
     console.HideCursor();
     sink.ToScreen(layouts.afterPrompt);
-    if (catalog::CountNonBlank(typed) == 0) return;
+    if (catalog::CountNonBlank(request.typed) == 0) return;
     // Only the exact upper- or lower-case word asks for the whole list.
-    if (IsName(typed, "ALL") || IsName(typed, "all")) {
-      allMode = true;
-      if (context.catalog.catalogNumber != 1) {
+    request.all = AsksForAll(request.typed);
+    catalog::ObjectCode code = catalog::kObjectNotFound;
+    if (!request.all) {
+      catalog::Name8 displayName{};
+      catalog::LookupObject(context.catalog, context.pager, request.typed, code, displayName);
+    }
+    const std::optional<Refusal> refusal = NavigationRefusal(context.catalog, request.all, code);
+    if (!refusal) break;
+    switch (*refusal) {
+      case Refusal::kAllNeedsCatalog1:
         sink.Message({"'ALL' option requires Catalog 1."});
         sink.EndOfReportPause();
         return;
-      }
-      break;
+      case Refusal::kUncomputableRecord:
+        sink.Message({catalog::kUncomputableRecordMessage});
+        sink.EndOfReportPause();
+        return;
+      default:
+        sink.Message({"Name not found. Try again."});
+        sink.EndOfReportPause();
+        break;
     }
-    catalog::ObjectCode code = catalog::kObjectNotFound;
-    catalog::Name8 displayName{};
-    catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
-    if (!catalog::ObjectGivesPlace(context.catalog, code)) {
-      sink.Message({catalog::kUncomputableRecordMessage});
-      sink.EndOfReportPause();
-      return;
-    }
-    if (code != catalog::kObjectNotFound) break;
-    sink.Message({"Name not found. Try again."});
-    sink.EndOfReportPause();
   }
+  NavigationTable(context, request);
+  sink.EndOfReportPause();
+}
+
+ReportStatus NavigationTable(ReportContext& context, const NavigationRequest& request) {
+  const Layouts& layouts = TheLayouts();
+  shell::ReportSink& sink = context.sink;
+  context.ephemeris.accuracyLevel = 2;
+  sink.spanEdge.reset();
+  const double latitude = context.initialValues.latitude;
+  double longitude = context.initialValues.longitude;
+  const bool allMode = request.all;
+  const catalog::Name8& typed = request.typed;
 
   const double jdUt = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   std::string longitudeText, latitudeText;
@@ -176,8 +199,7 @@ void NavigationReport(ReportContext& context) {
     double ra = 0.0, dec = 0.0, distance = 0.0, horizontalParallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
     if (context.places.ComputePlace(jdTdt, ephemeris::kApparent, code, ra, dec, distance, horizontalParallax,
                                     semidiameter, magnitude) != 0) {
-      sink.EndOfReportPause();
-      return;
+      return StatusOfRun(sink);
     }
     const double gha = GreenwichHourAngle(gst, ra);
     double hc = 0.0, zn = 0.0;
@@ -217,7 +239,7 @@ void NavigationReport(ReportContext& context) {
   aries.aries = true;
   aries.gha = ghaAries;
   context.Tell(aries);
-  sink.EndOfReportPause();
+  return StatusOfRun(sink);
 }
 
 }  // namespace deskeph::reports

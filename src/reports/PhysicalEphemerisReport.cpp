@@ -14,6 +14,9 @@
 
 namespace deskeph::reports {
 
+// The table from its first date and step, as converted.
+ReportStatus PhysicalTableOf(ReportContext& context, const PhysicalRequest& request, double jd, double step);
+
 namespace {
 
 using shell::RecordLayout;
@@ -82,14 +85,12 @@ bool ChooseObject(ReportContext& context, catalog::ObjectCode& code, catalog::Na
     console.HideCursor();
     if (catalog::CountNonBlank(typed) == 0) return false;
     catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
-    if (code <= 0) {
-      sink.Message({"Object must be a planet."});
-    } else if (code == ephemeris::kEarth) {
-      sink.Message({"Cannot compute Physical Ephemeris of Earth."});
-    } else if (code == catalog::kObjectNotFound) {
-      sink.Message({"Name not found.  Try again."});
-    } else {
-      return true;
+    const std::optional<Refusal> refusal = PhysicalRefusal(code);
+    if (!refusal) return true;
+    switch (*refusal) {
+      case Refusal::kMustBePlanet: sink.Message({"Object must be a planet."}); break;
+      case Refusal::kPhysicalOfEarth: sink.Message({"Cannot compute Physical Ephemeris of Earth."}); break;
+      default: sink.Message({"Name not found.  Try again."}); break;
     }
     sink.EndOfReportPause();
   }
@@ -97,19 +98,24 @@ bool ChooseObject(ReportContext& context, catalog::ObjectCode& code, catalog::Na
 
 }  // namespace
 
+std::optional<Refusal> PhysicalRefusal(catalog::ObjectCode code) {
+  if (code <= 0) return Refusal::kMustBePlanet;
+  if (code == ephemeris::kEarth) return Refusal::kPhysicalOfEarth;
+  if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
+  return std::nullopt;
+}
+
 void PhysicalEphemerisReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 2;
 
   sink.ToScreen(layouts.clear);
   sink.ToScreen(layouts.screenTitle, {"* * * Physical Ephemeris * * *"});
-  catalog::ObjectCode code = catalog::kObjectNotFound;
-  catalog::Name8 displayName{};
-  if (!ChooseObject(context, code, displayName)) return;
-
-  double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
+  PhysicalRequest request;
+  if (!ChooseObject(context, request.code, request.displayName)) return;
+  // The dates are converted before the question, as they always were.
+  const double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
 
   sink.ToScreen(layouts.question, {" Choose: Illumination or Rotation: "});
@@ -117,7 +123,25 @@ void PhysicalEphemerisReport(ReportContext& context) {
   const std::string reply = sink.ReadReply();
   console.HideCursor();
   const char tableChoice = reply.empty() ? ' ' : reply[0];
-  const bool illumination = tableChoice == 'I' || tableChoice == 'i';
+  request.illumination = tableChoice == 'I' || tableChoice == 'i';
+  PhysicalTableOf(context, request, jd, step);
+  sink.EndOfReportPause();
+}
+
+ReportStatus PhysicalTable(ReportContext& context, const PhysicalRequest& request) {
+  const double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
+  const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
+  return PhysicalTableOf(context, request, jd, step);
+}
+
+ReportStatus PhysicalTableOf(ReportContext& context, const PhysicalRequest& request, double jd, double step) {
+  const Layouts& layouts = TheLayouts();
+  shell::ReportSink& sink = context.sink;
+  context.ephemeris.accuracyLevel = 2;
+  sink.spanEdge.reset();
+  const catalog::ObjectCode code = request.code;
+  const catalog::Name8& displayName = request.displayName;
+  const bool illumination = request.illumination;
   const bool moon = code == ephemeris::kMoon;
 
   sink.ToReport(layouts.tableTitle, {"Physical Ephemeris of ", catalog::View(displayName)});
@@ -165,7 +189,7 @@ void PhysicalEphemerisReport(ReportContext& context) {
     }
     context.Tell(row);
   }
-  sink.EndOfReportPause();
+  return StatusOfRun(sink);
 }
 
 }  // namespace deskeph::reports

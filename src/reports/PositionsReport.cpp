@@ -1,6 +1,7 @@
 #include "reports/PositionsReport.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -156,20 +157,27 @@ void EclipticOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd
   longitude = std::atan2(y, x);
 }
 
+std::optional<Refusal> PositionsRefusal(int kind, catalog::ObjectCode code) {
+  if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
+  if ((code == ephemeris::kEarth && kind <= kAstrometric) || (code == ephemeris::kSun && kind == kHeliocentric)) {
+    return Refusal::kImpossibleCoordinate;
+  }
+  if (code < 0 && kind >= kHeliocentric) return Refusal::kSolarSystemOnly;
+  return std::nullopt;
+}
+
 void PositionsReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 1;
 
-  int kind = 0;
-  catalog::ObjectCode code = catalog::kObjectNotFound;
-  catalog::Name8 displayName{};
+  PositionsRequest request;
   while (true) {
-    kind = ChooseKind(context);
-    if (kind == 5) return;
+    request.kind = ChooseKind(context);
+    if (request.kind == 5) return;
     sink.ToScreen(layouts.clear);
-    sink.ToScreen(layouts.screenTitles[kind], {kKinds[kind].screenTitle});
+    sink.ToScreen(layouts.screenTitles[request.kind], {kKinds[request.kind].screenTitle});
+    std::optional<Refusal> refusal;
     while (true) {
       console.ShowCursor();
       sink.ToScreen(layouts.prompt, {"Enter object name: "});
@@ -177,29 +185,40 @@ void PositionsReport(ReportContext& context) {
       sink.ToScreen(layouts.afterPrompt);
       console.HideCursor();
       if (catalog::CountNonBlank(typed) == 0) return;
-      catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
-      if (code != catalog::kObjectNotFound) break;
+      catalog::LookupObject(context.catalog, context.pager, typed, request.code, request.displayName);
+      refusal = PositionsRefusal(request.kind, request.code);
+      if (refusal != Refusal::kNameNotFound) break;
       sink.Message({"Name not found.  Try again."});
       sink.EndOfReportPause();
     }
-    const bool star = code < 0;
-    if ((code == ephemeris::kEarth && kind <= kAstrometric) || (code == ephemeris::kSun && kind == kHeliocentric)) {
+    if (refusal == Refusal::kImpossibleCoordinate) {
       sink.Message({"Impossible coordinate request!  Try again."});
       sink.EndOfReportPause();
       continue;
     }
-    if (star && kind >= kHeliocentric) {
+    if (refusal == Refusal::kSolarSystemOnly) {
       sink.Message({"Choice is for solar system objects only."});
       sink.EndOfReportPause();
       continue;
     }
     break;
   }
+  PositionsTable(context, request);
+  sink.EndOfReportPause();
+}
+
+ReportStatus PositionsTable(ReportContext& context, const PositionsRequest& request) {
+  const Layouts& layouts = TheLayouts();
+  shell::ReportSink& sink = context.sink;
+  context.ephemeris.accuracyLevel = 1;
+  sink.spanEdge.reset();
+  const int kind = request.kind;
+  const catalog::ObjectCode code = request.code;
 
   double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
 
-  const std::string name(catalog::View(displayName));
+  const std::string name(catalog::View(request.displayName));
   sink.ToReport(layouts.tableTitlesScreen[kind], layouts.tableTitlesFile[kind], {kKinds[kind].tableTitle, name});
   const bool star = code < 0;
   // A record whose data give no place gets asterisks in both kinds of place alike.
@@ -246,7 +265,7 @@ void PositionsReport(ReportContext& context) {
       }
     }
   }
-  sink.EndOfReportPause();
+  return StatusOfRun(sink);
 }
 
 }  // namespace deskeph::reports

@@ -52,14 +52,6 @@ const Layouts& TheLayouts() {
 constexpr int kF1 = 59;
 constexpr int kF2 = 60;
 
-// What the twilight table needs of each computed day.
-struct TwilightDay {
-  std::int16_t year = 0;
-  std::string_view monthName;
-  std::int16_t day = 0;
-  std::array<std::string, 6> twilight;
-};
-
 std::string_view One(const char& c) { return {&c, 1}; }
 
 // A table row: the ephemeris transit's date, Julian date and TDT time, then the day's events
@@ -98,16 +90,21 @@ RiseSetRow RiseSetRowOf(int dayNumber, const DayEvents& events, bool tabulated, 
 
 }  // namespace
 
+std::optional<Refusal> RiseSetRefusal(const catalog::CatalogMemory& catalog, catalog::ObjectCode code) {
+  if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
+  if (!catalog::ObjectGivesPlace(catalog, code)) return Refusal::kUncomputableRecord;
+  return std::nullopt;
+}
+
 void RiseSetReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 2;
 
   sink.ToScreen(layouts.clear);
   sink.ToScreen(layouts.title, {"* * * Rise, Set, & Transit Times * * *"});
-  catalog::ObjectCode code = catalog::kObjectNotFound;
-  catalog::Name8 displayName{};
+  RiseSetRequest request;
+  std::optional<Refusal> refusal;
   while (true) {
     console.ShowCursor();
     sink.ToScreen(layouts.prompt, {" Enter object name: "});
@@ -115,24 +112,52 @@ void RiseSetReport(ReportContext& context) {
     console.HideCursor();
     sink.ToScreen(layouts.afterPrompt);
     if (catalog::CountNonBlank(typed) == 0) return;
-    catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
-    if (code != catalog::kObjectNotFound) break;
+    catalog::LookupObject(context.catalog, context.pager, typed, request.code, request.displayName);
+    refusal = RiseSetRefusal(context.catalog, request.code);
+    if (refusal != Refusal::kNameNotFound) break;
     sink.Message({"Name not found.  Try again."});
   }
-  if (!catalog::ObjectGivesPlace(context.catalog, code)) {
+  if (refusal == Refusal::kUncomputableRecord) {
     sink.Message({catalog::kUncomputableRecordMessage});
     sink.EndOfReportPause();
     return;
   }
+
+  RiseSetRun run;
+  run.RiseSetTable(context, request);
+  if (!run.completed() || request.code != ephemeris::kSun) {
+    sink.EndOfReportPause();
+    return;
+  }
+  sink.Message({" Would you like to see the times of twilight?"});
+  sink.Message({" If so, press F1.  If not, press F2..."});
+  while (true) {
+    const int scanCode = console.ReadKey().scanCode;
+    if (scanCode == kF2) return;
+    if (scanCode == kF1) break;
+  }
+  run.TwilightTable(context);
+  sink.EndOfReportPause();
+}
+
+ReportStatus RiseSetRun::RiseSetTable(ReportContext& context, const RiseSetRequest& request) {
+  const Layouts& layouts = TheLayouts();
+  shell::ReportSink& sink = context.sink;
+  context.ephemeris.accuracyLevel = 2;
+  sink.spanEdge.reset();
+  const catalog::ObjectCode code = request.code;
+  const catalog::Name8& displayName = request.displayName;
 
   const double firstDate = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   // The step is always one day; it is converted all the same, as every report converts a step
   // right after its start date, so that the conversion state is what the next report expects.
   context.dates.ConvertEnteredDate(1.0);
   double longitude = context.initialValues.longitude;
-  std::string longitudeText, latitudeText;
+  std::string& longitudeText = longitudeText_;
+  std::string& latitudeText = latitudeText_;
   shell::FormatLongLat(longitude, context.initialValues.latitude, longitudeText, latitudeText);
   const std::int16_t zone = context.initialValues.timeZone;
+  zone_ = zone;
   RiseSetComputation computation(context.ephemeris, context.places);
   computation.StartRiseSet(code, context.initialValues.latitude, longitude, zone, firstDate);
 
@@ -150,7 +175,8 @@ void RiseSetReport(ReportContext& context) {
   // Two days more than the lines: the first two are computed but not printed. The run is not
   // capped: the stored ephemeris ends every run after about 400 days, so the tables stay small.
   const int lineCount = context.initialValues.lineCount;
-  std::vector<TwilightDay> days;
+  std::vector<TwilightDay>& days = days_;
+  days.clear();
   days.reserve(static_cast<std::size_t>(std::max(lineCount + kDaysBeforeFirstRow, 0)));
   // East of Greenwich the local transit follows the day's ephemeris transit, so the day before
   // the first row gets its transit printed as well, just before the first row.
@@ -178,24 +204,18 @@ void RiseSetReport(ReportContext& context) {
     secondDay.transitOnly = false;
     context.Tell(secondDay);
   }
-  if (status != 0) {
-    sink.EndOfReportPause();
-    return;
-  }
+  completed_ = status == 0;
+  // A day the ephemeris refused has told the sink its side of the span.
+  return completed_ || sink.spanEdge ? StatusOfRun(sink) : ReportStatus::EndedAt(ephemeris::SpanSide::kAfter);
+}
 
-  if (code != ephemeris::kSun) {
-    sink.EndOfReportPause();
-    return;
-  }
-  sink.Message({" Would you like to see the times of twilight?"});
-  sink.Message({" If so, press F1.  If not, press F2..."});
-  while (true) {
-    const int scanCode = console.ReadKey().scanCode;
-    if (scanCode == kF2) return;
-    if (scanCode == kF1) break;
-  }
-    sink.ToReport(layouts.twilightTitle);
-  sink.ToReport(layouts.twilightPlace, {longitudeText, latitudeText, std::int64_t{zone}});
+void RiseSetRun::TwilightTable(ReportContext& context) const {
+  const Layouts& layouts = TheLayouts();
+  shell::ReportSink& sink = context.sink;
+  const std::vector<TwilightDay>& days = days_;
+  const std::int64_t zone = zone_;
+  sink.ToReport(layouts.twilightTitle);
+  sink.ToReport(layouts.twilightPlace, {longitudeText_, latitudeText_, zone});
   sink.ToReport(layouts.twilightKinds);
   sink.ToReport(layouts.twilightColumns);
   sink.ToReport(layouts.twilightUnits);
@@ -207,7 +227,6 @@ void RiseSetReport(ReportContext& context) {
                                  day.twilight[3], day.twilight[1], day.twilight[4], day.twilight[2], day.twilight[5]});
   }
   sink.ToReport(layouts.twilightRow, std::span<const LayoutValue>(values.data(), values.size()));
-  sink.EndOfReportPause();
 }
 
 }  // namespace deskeph::reports

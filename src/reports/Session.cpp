@@ -11,16 +11,8 @@
 namespace deskeph::reports {
 
 Session::Session(platform::Console& console, const ephemeris::YearEphemeris& year)
-    : sink(console),
-      ephemeris(sink, year),
-      precessionNutation(ephemeris),
-      catalog(catalog::MakeBuiltInCatalogMemory()),
-      stars(catalog),
-      places(ephemeris, precessionNutation, stars),
-      catalogFiles(catalog, sink),
-      context{sink, initialValues, dates, ephemeris, precessionNutation, places, catalog, catalogFiles},
+    : ReportObjects(&console, year),
       program_(console, sink, initialValues, MakeMenuFunctions()) {
-  initialValues.startDate = shell::BuiltInStartDate(year.year);
   program_.year = year.year;
 }
 

@@ -5,22 +5,13 @@
 #include <string>
 #include <utility>
 
-#include "catalog/CatalogMemory.h"
-#include "catalog/CatalogStarSource.h"
-#include "catalog/ChangeCatalog.h"
-#include "ephemeris/PlaceComputation.h"
-#include "ephemeris/PrecessionNutation.h"
-#include "ephemeris/StoredEphemeris.h"
 #include "platform/Console.h"
-#include "reports/ReportContext.h"
-#include "shell/DateConversion.h"
-#include "shell/InitialValues.h"
+#include "reports/ReportObjects.h"
 #include "shell/MainMenu.h"
-#include "shell/ReportSink.h"
 
 namespace deskeph::reports {
 
-class Session {
+class Session : public ReportObjects {
  public:
   // The tables of the year (the built-in 1991 ones, or a year file's, which must outlive the
   // session) give the title, the built-in start date and every place.
@@ -35,17 +26,6 @@ class Session {
   void SetDefaultsPath(std::string path) { program_.defaultsPath = std::move(path); }
   // The end of the program as on F10 (used when the input ends).
   void Quit() { program_.Quit(); }
-
-  shell::ReportSink sink;
-  shell::InitialValues initialValues;
-  shell::DateConverter dates;
-  ephemeris::Ephemeris ephemeris;
-  ephemeris::PrecessionNutation precessionNutation;
-  catalog::CatalogMemory catalog;
-  catalog::CatalogStarSource stars;
-  ephemeris::PlaceComputation places;
-  catalog::CatalogFiles catalogFiles;
-  ReportContext context;
 
  private:
   shell::MenuFunctions MakeMenuFunctions();

@@ -25,9 +25,15 @@ struct Layouts {
 }  // namespace
 
 void SiderealTimeReport(ReportContext& context) {
+  SiderealTable(context);
+  context.sink.EndOfReportPause();
+}
+
+ReportStatus SiderealTable(ReportContext& context) {
   static const Layouts layouts;
   shell::ReportSink& sink = context.sink;
   context.ephemeris.accuracyLevel = 1;
+  sink.spanEdge.reset();
   double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
 
@@ -59,7 +65,7 @@ void SiderealTimeReport(ReportContext& context) {
                                 shell::FormatSexagesimal(row.mean, 3, 0, 2, 4, 13),
                                 shell::FormatSexagesimal(row.localApparent, 3, 0, 2, 4, 14)});
   }
-  sink.EndOfReportPause();
+  return StatusOfRun(sink);
 }
 
 }  // namespace deskeph::reports

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "reports/ReportContext.h"
+#include "reports/ReportStatus.h"
 
 namespace deskeph::reports {
 
+// The menu's function: the table, then the pause.
 void SiderealTimeReport(ReportContext& context);
+// The table of the initial values.
+ReportStatus SiderealTable(ReportContext& context);
 
 }  // namespace deskeph::reports
