@@ -121,7 +121,9 @@ std::string IsoDateTime(double julianDate) {
 void CsvTable::Begin(double jd) {
   rows_ += CsvNumber(jd);
   rows_ += ',';
-  rows_ += IsoDateTime(jd);
+  const std::string iso = IsoDateTime(jd);
+  rows_ += iso;
+  if (ut_ && !iso.empty()) rows_ += 'Z';
 }
 
 void CsvTable::Add(double value) {
@@ -142,7 +144,9 @@ void CsvTable::End() { rows_ += "\r\n"; }
 
 void CsvTable::Table(const reports::TableStart& table) {
   table_ = table;
-  header_ = {"julian_date", "date_time"};
+  // The sidereal and navigation tables are of UT dates, the others of TDT.
+  ut_ = table.kind == TableKind::kSidereal || table.kind == TableKind::kNavigation;
+  header_ = {ut_ ? "julian_date_ut" : "julian_date_tdt", ut_ ? "date_time_ut" : "date_time_tdt"};
   switch (table.kind) {
     case TableKind::kPlaces:
       header_.insert(header_.end(), {"ra_hours", "dec_degrees"});

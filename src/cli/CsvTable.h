@@ -39,6 +39,7 @@ class CsvTable final : public reports::RowObserver {
   bool twilight_;
   reports::TableStart table_;
   bool riseSetTwilight_ = false;  // the twilight columns are in the header
+  bool ut_ = false;               // the table's dates are UT (else TDT)
   std::vector<std::string> header_;
   std::string rows_;
 };

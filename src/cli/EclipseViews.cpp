@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "cli/CsvTable.h"
-#include "cli/EventsReport.h"
+#include "cli/IcsCalendar.h"
+#include "cli/ZoneHeading.h"
 #include "shell/DateConversion.h"
 
 namespace deskeph::cli {
@@ -186,23 +187,6 @@ std::string IcsTime(double ut) {
   return text;
 }
 
-// One content line, folded by the calendar writer of the events report.
-void IcsLine(std::string& out, const std::string& line) { out += IcsContentLine(line); }
-
-// Text values escape backslash, semicolon and comma.
-std::string IcsText(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '\\' || c == ';' || c == ',') escaped += '\\';
-    if (c == '\n') {
-      escaped += "\\n";
-      continue;
-    }
-    escaped += c;
-  }
-  return escaped;
-}
-
 }  // namespace
 
 std::string_view EclipseTypeName(EclipseType type) {
@@ -227,13 +211,7 @@ std::string UtcSecond(double utJulianDate) {
 std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
   std::string text = "Eclipses from " + ZoneTime(settings.startUt, 0, false) + " to " +
                      ZoneTime(settings.endUt, 0, false) + " UT\n";
-  char zone[64];
-  if (settings.zone == 0) {
-    std::snprintf(zone, sizeof zone, "Times in UT");
-  } else {
-    std::snprintf(zone, sizeof zone, "Times in zone time, UT %+d h", settings.zone);
-  }
-  text += zone;
+  text += ZoneHeading(settings.zone);
   if (settings.place) {
     text += "; the place " + Format("%.4f", std::fabs(settings.place->latitude)) +
             (settings.place->latitude < 0.0 ? " S " : " N ") + Format("%.4f", std::fabs(settings.place->longitude)) +
@@ -288,11 +266,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
 }
 
 std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
-  std::string out;
-  IcsLine(out, "BEGIN:VCALENDAR");
-  IcsLine(out, "VERSION:2.0");
-  IcsLine(out, "PRODID:-//deskeph//eclipses//EN");
-  IcsLine(out, "CALSCALE:GREGORIAN");
+  IcsCalendar calendar;
   for (const EclipseRow& row : rows) {
     const bool solar = row.kind == EclipseKind::kSolar;
     const std::string kind = solar ? "solar" : "lunar";
@@ -327,20 +301,19 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
         description += Format(", Moon altitude at greatest eclipse %.1f", local.maximum->altitude);
       }
     }
-    IcsLine(out, "BEGIN:VEVENT");
-    IcsLine(out, "UID:" + kind + "-eclipse-" + IcsTime(greatest) + "@deskeph");
+    calendar.Line("BEGIN:VEVENT");
+    calendar.Line("UID:" + kind + "-eclipse-" + IcsTime(greatest) + "@deskeph");
     // The stamp is the instant of greatest eclipse, so that the same tables give the same file.
-    IcsLine(out, "DTSTAMP:" + IcsTime(greatest));
-    IcsLine(out, "DTSTART:" + IcsTime(first));
-    IcsLine(out, "DTEND:" + IcsTime(last));
-    IcsLine(out, "SUMMARY:" + IcsText(summary));
-    IcsLine(out, "DESCRIPTION:" + IcsText(description));
-    IcsLine(out, "CATEGORIES:" + kind + "-eclipse");
-    IcsLine(out, "TRANSP:TRANSPARENT");
-    IcsLine(out, "END:VEVENT");
+    calendar.Line("DTSTAMP:" + IcsTime(greatest));
+    calendar.Line("DTSTART:" + IcsTime(first));
+    calendar.Line("DTEND:" + IcsTime(last));
+    calendar.Text("SUMMARY", summary);
+    calendar.Text("DESCRIPTION", description);
+    calendar.Line("CATEGORIES:" + kind + "-eclipse");
+    calendar.Line("TRANSP:TRANSPARENT");
+    calendar.Line("END:VEVENT");
   }
-  IcsLine(out, "END:VCALENDAR");
-  return out;
+  return calendar.Finish();
 }
 
 }  // namespace deskeph::cli

@@ -7,13 +7,11 @@
 #include "cli/ReportRun.h"
 #include "cli/CsvTable.h"
 #include "cli/EclipseViews.h"
+#include "cli/IcsCalendar.h"
+#include "cli/ZoneHeading.h"
 #include "ephemeris/DayNumber.h"
 #include "events/EclipticPlace.h"
 #include "shell/DateConversion.h"
-
-#ifndef DESKEPH_VERSION
-#define DESKEPH_VERSION "0.0.0"
-#endif
 
 namespace deskeph::cli {
 
@@ -123,10 +121,6 @@ ClockTime ClockOf(double julianDate, int unitSeconds) {
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-std::string ZoneName(int zone) {
-  if (zone == 0) return "UT";
-  return "UT" + std::string(zone > 0 ? "+" : "-") + std::to_string(std::abs(zone));
-}
 
 std::string CalendarText(const ClockTime& t) {
   char text[64];
@@ -137,16 +131,6 @@ std::string CalendarText(const ClockTime& t) {
 }
 
 double UtOf(const PhenomenonRow& row, const EventsHeading& heading) { return row.jd - heading.deltaT / 86400.0; }
-
-// Text of RFC 5545: backslash, semicolon and comma escaped.
-std::string IcsText(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    if (c == '\\' || c == ';' || c == ',') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
 
 std::string IcsStamp(const ClockTime& t) {
   char text[32];
@@ -231,7 +215,7 @@ std::string EventsText(const std::vector<PhenomenonRow>& rows, const EventsHeadi
   const ClockTime to = ClockOf(heading.endUt, 60);
   std::string text = "Phenomena of " + std::to_string(heading.year) + ", geocentric, apparent\n";
   text += "From " + CalendarText(from) + " to " + CalendarText(to) + " UT\n\n";
-  text += "Date        Time " + ZoneName(heading.zone) + "\n";
+  text += "Date        " + ZoneHeading(heading.zone) + "\n";
   for (const PhenomenonRow& row : rows) {
     const std::string line =
         CalendarText(ClockOf(UtOf(row, heading) + heading.zone / 24.0, 60)) + "  " + EventWords(row);
@@ -255,29 +239,8 @@ std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeadin
   return text;
 }
 
-std::string IcsContentLine(std::string_view line) {
-  std::string folded;
-  std::size_t octets = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    // One character: a UTF-8 lead byte and its continuation bytes.
-    std::size_t length = 1;
-    while (i + length < line.size() && (static_cast<unsigned char>(line[i + length]) & 0xC0) == 0x80) ++length;
-    if (octets + length > 75) {
-      folded += "\r\n ";
-      octets = 1;
-    }
-    folded.append(line.substr(i, length));
-    octets += length;
-    i += length;
-  }
-  return folded + "\r\n";
-}
-
 std::string EventsIcs(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
-  std::string text = IcsContentLine("BEGIN:VCALENDAR");
-  text += IcsContentLine("VERSION:2.0");
-  text += IcsContentLine("PRODID:-//deskeph//deskeph " DESKEPH_VERSION " events//EN");
-  text += IcsContentLine("CALSCALE:GREGORIAN");
+  IcsCalendar calendar;
   for (const PhenomenonRow& row : rows) {
     const ClockTime t = ClockOf(UtOf(row, heading), 1);
     const std::string stamp = IcsStamp(t);
@@ -287,17 +250,15 @@ std::string EventsIcs(const std::vector<PhenomenonRow>& rows, const EventsHeadin
                   static_cast<long long>(t.day));
     std::string object = EventObject(row);
     for (char& c : object) c = c == '/' ? '-' : c;
-    text += IcsContentLine("BEGIN:VEVENT");
-    text += IcsContentLine("UID:" + std::string(day) + "-" + std::string(EventName(row.kind)) + "-" + object +
-                           "@deskeph");
+    calendar.Line("BEGIN:VEVENT");
+    calendar.Line("UID:" + std::string(day) + "-" + std::string(EventName(row.kind)) + "-" + object + "@deskeph");
     // The stamp is the event's own instant, so that the same command writes the same file.
-    text += IcsContentLine("DTSTAMP:" + stamp);
-    text += IcsContentLine("DTSTART:" + stamp);
-    text += IcsContentLine("SUMMARY:" + IcsText(platform::Cp437ToUtf8(EventWords(row))));
-    text += IcsContentLine("END:VEVENT");
+    calendar.Line("DTSTAMP:" + stamp);
+    calendar.Line("DTSTART:" + stamp);
+    calendar.Text("SUMMARY", platform::Cp437ToUtf8(EventWords(row)));
+    calendar.Line("END:VEVENT");
   }
-  text += IcsContentLine("END:VCALENDAR");
-  return text;
+  return calendar.Finish();
 }
 
 RunResult RunEventsReport(const RunRequest& request) {

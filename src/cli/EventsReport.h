@@ -42,7 +42,5 @@ std::string EventsText(const std::vector<events::PhenomenonRow>& rows, const Eve
 std::string EventsCsv(const std::vector<events::PhenomenonRow>& rows, const EventsHeading& heading);
 std::string EventsIcs(const std::vector<events::PhenomenonRow>& rows, const EventsHeading& heading);
 
-// One RFC 5545 content line: folded at 75 octets (never inside a UTF-8 character), CR LF ended.
-std::string IcsContentLine(std::string_view line);
 
 }  // namespace deskeph::cli

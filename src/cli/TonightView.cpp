@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/CsvTable.h"
+#include "cli/ZoneHeading.h"
 #include "shell/AngleFormatting.h"
 
 namespace deskeph::cli::sky {
@@ -48,7 +49,7 @@ std::vector<std::string> TonightText(const shell::InitialValues& values, const r
   lines.push_back(Centred(Printf("Tonight, %d %.3s %d to %.3s %d", first.year, first.monthName.data(), first.day,
                                  next.monthName.data(), next.day)));
   lines.push_back(" Longitude " + longitudeText + "   Latitude " + latitudeText + Printf("   Height %6.0f m", values.height) +
-                  Printf("   Time Zone UT%+3d", zone));
+                  "   " + ZoneHeading(zone));
   lines.push_back("");
   auto at = [&](std::int16_t body, TonightEvent e) { return ClockTime(FindRow(table, body, e), zone); };
   const bool sets = FindRow(table, ephemeris::kSun, TonightEvent::kSunset) != nullptr;

@@ -52,8 +52,8 @@ std::vector<std::string> TopocentricRecords(const Target& target, const shell::I
 
 std::string TopocentricCsv(const Target& target, const std::vector<reports::TopocentricRow>& rows) {
   const bool star = target.code < 0;
-  std::string out = star ? "julian_date,date_time,ra_hours,dec_degrees\r\n"
-                         : "julian_date,date_time,ra_hours,dec_degrees,distance_au\r\n";
+  std::string out = star ? "julian_date_tdt,date_time_tdt,ra_hours,dec_degrees\r\n"
+                         : "julian_date_tdt,date_time_tdt,ra_hours,dec_degrees,distance_au\r\n";
   for (const reports::TopocentricRow& r : rows) {
     out += CsvNumber(r.jd) + "," + IsoDateTime(r.jd) + "," + CsvNumber(r.ra) + "," + CsvNumber(r.dec);
     if (!star) out += "," + CsvNumber(r.distance);

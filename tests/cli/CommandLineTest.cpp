@@ -501,8 +501,10 @@ TEST(CommandLineReports, CsvAgreesWithTheTextToItsRounding) {
     std::vector<std::string> rows = Lines(csv.out, "\r\n");
     ASSERT_GE(rows.size(), 2u);
     const std::vector<std::string> header = CsvFields(rows[0]);
-    EXPECT_EQ(header[0], "julian_date");
-    EXPECT_EQ(header[1], "date_time");
+    // The date columns name their time scale: UT for the sidereal and navigation tables.
+    const bool ut = c.label == std::string("sidereal") || std::string(c.label).rfind("navigation", 0) == 0;
+    EXPECT_EQ(header[0], ut ? "julian_date_ut" : "julian_date_tdt");
+    EXPECT_EQ(header[1], ut ? "date_time_ut" : "date_time_tdt");
     rows.erase(rows.begin());
     int compared = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {

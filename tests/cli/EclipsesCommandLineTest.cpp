@@ -160,7 +160,7 @@ TEST_F(EclipsesProcess, TextFitsEightyColumnsAndGivesTheLocalContacts) {
   // Totality at Dallas, 18:40:44 to 18:44:34 UT, in zone time.
   EXPECT_NE(run.out.find("C2 second contact     2024 Apr  8 13:40:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("C3 third contact      2024 Apr  8 13:44:"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Times in zone time, UT -5 h"), std::string::npos);
+  EXPECT_NE(run.out.find("Time Zone UT -5"), std::string::npos);
   // Sydney sees the partial lunar eclipse of 2024 September 18 with the Moon below the horizon:
   // the longest lines.
   const Process below = Run(kProgram + " eclipses --year 2024 --lat -33.87 --lon 151.21 --height 58 --zone 10");

@@ -103,7 +103,7 @@ TEST_F(EventsProcess, TextLinesAreTheirCsvRows) {
     const std::vector<std::string> rows = Lines(csv.out);
     ASSERT_GT(rows.size(), 200u);
     EXPECT_EQ(textLines[0], "Phenomena of 2027, geocentric, apparent");
-    EXPECT_EQ(textLines[3], "Date        Time " + std::string(zone == 0 ? "UT" : zone > 0 ? "UT+9" : "UT-5"));
+    EXPECT_EQ(textLines[3], "Date        Time Zone UT" + std::string(zone == 0 ? " +0" : zone > 0 ? " +9" : " -5"));
     ASSERT_EQ(textLines.size() - 4, rows.size() - 1);
     static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (std::size_t i = 1; i < rows.size(); ++i) {

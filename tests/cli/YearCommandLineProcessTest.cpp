@@ -127,8 +127,8 @@ TEST_F(YearCommandLine, EveryReportOfTheLastYear) {
 TEST_F(YearCommandLine, NavigationCsvOfAnotherYearHasItsNumbers) {
   const Process csv = Run(kProgram + " --year 2027 navigation MARS --start 2027-06-01T20:00 --lat 50 --lon -5 --format csv");
   ASSERT_EQ(csv.status, 0) << csv.errors;
-  for (const char* object : {"\r\n2461558.3333333335,2027-06-01T20:00:00.000,MARS,",
-                             "\r\n2461558.3333333335,2027-06-01T20:00:00.000,SUN,"}) {
+  for (const char* object : {"\r\n2461558.3333333335,2027-06-01T20:00:00.000Z,MARS,",
+                             "\r\n2461558.3333333335,2027-06-01T20:00:00.000Z,SUN,"}) {
     const std::size_t row = csv.out.find(object);
     ASSERT_NE(row, std::string::npos) << object << "\n" << csv.out;
     const std::size_t fields = row + std::string(object).size();
