@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "cli/EventsReport.h"
+#include "views/EventsViews.h"
 #include "cli/ReportTable.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"

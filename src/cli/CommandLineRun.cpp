@@ -11,7 +11,7 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ChangeCatalog.h"
-#include "cli/CsvTable.h"
+#include "views/CsvTable.h"
 #include "cli/ReportTable.h"
 #include "platform/DataDirectory.h"
 #include "reports/ReportObjects.h"

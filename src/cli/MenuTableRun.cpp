@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "catalog/ObjectLookup.h"
-#include "cli/CsvTable.h"
-#include "cli/DaylightChart.h"
+#include "views/CsvTable.h"
+#include "views/DaylightChart.h"
 #include "cli/ReportRun.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"

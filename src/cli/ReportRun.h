@@ -36,10 +36,10 @@ struct RunResult {
 using ReportRun = RunResult (*)(const RunRequest& request);
 
 // The runs of the table's rows.
-RunResult RunMenuTable(const RunRequest& request);     // the eight menu reports, in cli/MenuTableRun.cpp
-RunResult RunSkyReport(const RunRequest& request);     // altaz, tonight, riseset --exact, --topocentric
-RunResult RunEventsReport(const RunRequest& request);  // in cli/EventsReport.cpp
-RunResult RunEclipseReport(const RunRequest& request);  // in cli/EclipseReport.cpp
+RunResult RunMenuTable(const RunRequest& request);      // the eight menu reports: cli/MenuTableRun.cpp
+RunResult RunSkyReport(const RunRequest& request);      // altaz, tonight, riseset --exact, --topocentric
+RunResult RunEventsReport(const RunRequest& request);   // cli/EventsRun.cpp
+RunResult RunEclipseReport(const RunRequest& request);  // cli/EclipseReport.cpp
 // apparent and riseset: the menu's table, or the sky report of --topocentric or --exact.
 RunResult RunApparent(const RunRequest& request);
 RunResult RunRiseSet(const RunRequest& request);

@@ -217,11 +217,6 @@ std::array<std::int16_t, 9> OrderByElongation(const std::array<double, 9>& elong
   return order;
 }
 
-void DailyConfigurationReport(ReportContext& context) {
-  DailyTable(context);
-  context.sink.EndOfReportPause();
-}
-
 ReportStatus DailyTable(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;

@@ -11,8 +11,6 @@
 
 namespace deskeph::reports {
 
-// The menu's function: the table, then the pause.
-void DailyConfigurationReport(ReportContext& context);
 // The table of the initial values.
 ReportStatus DailyTable(ReportContext& context);
 

@@ -29,9 +29,6 @@ constexpr double kArcsecondsPerRadian = 206264.8;
 constexpr int kNavigationRows = 63;
 
 struct Layouts {
-  RecordLayout title{"(/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,T30,A)"};
-  RecordLayout prompt{"(/,/,/,/,/,A,\\)"};
-  RecordLayout afterPrompt{"(/,/,/)"};
   RecordLayout heading{
       "(/,9X,'Celestial Navigation Data for ',I4,1X,A3,1X,I2,' at ',A8,' UT (GMT)',/,/,17X,"
       "'For Assumed Location:  Longitude   ',A,/,40X,'Latitude    ',A,/)"};
@@ -103,48 +100,6 @@ std::optional<Refusal> NavigationRefusal(const catalog::CatalogMemory& catalog, 
 }
 
 bool AsksForAll(const catalog::Name8& typed) { return IsName(typed, "ALL") || IsName(typed, "all"); }
-
-void NavigationReport(ReportContext& context) {
-  const Layouts& layouts = TheLayouts();
-  shell::ReportSink& sink = context.sink;
-  platform::Console& console = sink.console();
-
-  sink.ToScreen(layouts.title, {"* * * Navigation * * *"});
-  NavigationRequest request;
-  while (true) {
-    console.ShowCursor();
-    sink.ToScreen(layouts.prompt, {" Enter object name: "});
-    request.typed = catalog::MakeName8(sink.ReadReply());
-    console.HideCursor();
-    sink.ToScreen(layouts.afterPrompt);
-    if (catalog::CountNonBlank(request.typed) == 0) return;
-    // Only the exact upper- or lower-case word asks for the whole list.
-    request.all = AsksForAll(request.typed);
-    catalog::ObjectCode code = catalog::kObjectNotFound;
-    if (!request.all) {
-      catalog::Name8 displayName{};
-      catalog::LookupObject(context.catalog, context.pager, request.typed, code, displayName);
-    }
-    const std::optional<Refusal> refusal = NavigationRefusal(context.catalog, request.all, code);
-    if (!refusal) break;
-    switch (*refusal) {
-      case Refusal::kAllNeedsCatalog1:
-        sink.Message({"'ALL' option requires Catalog 1."});
-        sink.EndOfReportPause();
-        return;
-      case Refusal::kUncomputableRecord:
-        sink.Message({catalog::kUncomputableRecordMessage});
-        sink.EndOfReportPause();
-        return;
-      default:
-        sink.Message({"Name not found. Try again."});
-        sink.EndOfReportPause();
-        break;
-    }
-  }
-  NavigationTable(context, request);
-  sink.EndOfReportPause();
-}
 
 ReportStatus NavigationTable(ReportContext& context, const NavigationRequest& request) {
   const Layouts& layouts = TheLayouts();

@@ -13,9 +13,6 @@ namespace deskeph::reports {
 
 // The navigation table for the start date taken as UT and the latitude and longitude of the
 // initial values: one object and the Sun, or the whole navigation list; then the GHA of Aries.
-// The menu's F7: the object dialog, then the table.
-void NavigationReport(ReportContext& context);
-
 // The object as typed, or the whole list of navigation objects (ALL).
 struct NavigationRequest {
   catalog::Name8 typed{};

@@ -14,20 +14,12 @@
 
 namespace deskeph::reports {
 
-// The table from its first date and step, as converted.
-ReportStatus PhysicalTableOf(ReportContext& context, const PhysicalRequest& request, double jd, double step);
-
 namespace {
 
 using shell::RecordLayout;
 
 // In the headings '"' marks arcseconds and the byte 0xF8 is the degree sign.
 struct Layouts {
-  RecordLayout clear{"(/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/)"};
-  RecordLayout screenTitle{"(T26,A)"};
-  RecordLayout prompt{"(/,/,/,/,/,A,\\)"};
-  RecordLayout afterPrompt{"(/,/,/)"};
-  RecordLayout question{"(A,\\)"};
   RecordLayout tableTitle{"(T25,A,A)"};
   RecordLayout planetHeading1{
       "(T13,'Date',T31,'Time',T39,'Light',T46,'Vis Sq\"',T55,'Diam Phase Angle',T72,'Dfect')"};
@@ -71,30 +63,6 @@ std::string SevenColumns(double value) {
   return text;
 }
 
-// Asks for the object until the Moon or a planet other than the Earth is named. Returns false
-// when a blank name asks to leave.
-bool ChooseObject(ReportContext& context, catalog::ObjectCode& code, catalog::Name8& displayName) {
-  const Layouts& layouts = TheLayouts();
-  shell::ReportSink& sink = context.sink;
-  platform::Console& console = sink.console();
-  while (true) {
-    console.ShowCursor();
-    sink.ToScreen(layouts.prompt, {" Enter object name: "});
-    const catalog::Name8 typed = catalog::MakeName8(sink.ReadReply());
-    sink.ToScreen(layouts.afterPrompt);
-    console.HideCursor();
-    if (catalog::CountNonBlank(typed) == 0) return false;
-    catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
-    const std::optional<Refusal> refusal = PhysicalRefusal(code);
-    if (!refusal) return true;
-    switch (*refusal) {
-      case Refusal::kMustBePlanet: sink.Message({"Object must be a planet."}); break;
-      case Refusal::kPhysicalOfEarth: sink.Message({"Cannot compute Physical Ephemeris of Earth."}); break;
-      default: sink.Message({"Name not found.  Try again."}); break;
-    }
-    sink.EndOfReportPause();
-  }
-}
 
 }  // namespace
 
@@ -103,29 +71,6 @@ std::optional<Refusal> PhysicalRefusal(catalog::ObjectCode code) {
   if (code == ephemeris::kEarth) return Refusal::kPhysicalOfEarth;
   if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
   return std::nullopt;
-}
-
-void PhysicalEphemerisReport(ReportContext& context) {
-  const Layouts& layouts = TheLayouts();
-  shell::ReportSink& sink = context.sink;
-  platform::Console& console = sink.console();
-
-  sink.ToScreen(layouts.clear);
-  sink.ToScreen(layouts.screenTitle, {"* * * Physical Ephemeris * * *"});
-  PhysicalRequest request;
-  if (!ChooseObject(context, request.code, request.displayName)) return;
-  // The dates are converted before the question, as they always were.
-  const double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
-  const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
-
-  sink.ToScreen(layouts.question, {" Choose: Illumination or Rotation: "});
-  console.ShowCursor();
-  const std::string reply = sink.ReadReply();
-  console.HideCursor();
-  const char tableChoice = reply.empty() ? ' ' : reply[0];
-  request.illumination = tableChoice == 'I' || tableChoice == 'i';
-  PhysicalTableOf(context, request, jd, step);
-  sink.EndOfReportPause();
 }
 
 ReportStatus PhysicalTable(ReportContext& context, const PhysicalRequest& request) {

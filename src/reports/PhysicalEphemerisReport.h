@@ -9,9 +9,6 @@
 
 namespace deskeph::reports {
 
-// The menu's F4: the object and table dialog, then the table.
-void PhysicalEphemerisReport(ReportContext& context);
-
 // The object, and the table of it: illumination, or rotation.
 struct PhysicalRequest {
   catalog::ObjectCode code = catalog::kObjectNotFound;
@@ -24,5 +21,8 @@ std::optional<Refusal> PhysicalRefusal(catalog::ObjectCode code);
 
 // The table of the initial values' dates.
 ReportStatus PhysicalTable(ReportContext& context, const PhysicalRequest& request);
+// The same from its first date and step as already converted (the menu converts them before
+// it asks which table).
+ReportStatus PhysicalTableOf(ReportContext& context, const PhysicalRequest& request, double jd, double step);
 
 }  // namespace deskeph::reports

@@ -16,27 +16,12 @@ namespace {
 
 using shell::RecordLayout;
 
-constexpr std::string_view kPositionMenuBox[11] = {
-    "\xc9\xcd\xcd\xcd\xcd\xd1\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb",
-    "\xba F1 \xb3 Apparent geocentric coordinates     \xba",
-    "\xc7\xc4\xc4\xc4\xc4\xc5\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xb6",
-    "\xba F2 \xb3 Astrometric geocentric coordinates  \xba",
-    "\xc7\xc4\xc4\xc4\xc4\xc5\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xb6",
-    "\xba F3 \xb3 Heliocentric coordinates            \xba",
-    "\xc7\xc4\xc4\xc4\xc4\xc5\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xb6",
-    "\xba F4 \xb3 Barycentric rectangular coordinates \xba",
-    "\xc7\xc4\xc4\xc4\xc4\xc5\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xb6",
-    "\xba F5 \xb3 Leave Position calculation          \xba",
-    "\xc8\xcd\xcd\xcd\xcd\xcf\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc",
-};
 
 // The four kinds of the Position Menu, keys F1 to F4, are the place kinds 1 to 4.
 using ephemeris::kAstrometric;
 using ephemeris::kHeliocentric;
 
 struct KindTexts {
-  const char* screenTitle;
-  const char* screenTitleLayout;
   const char* tableTitle;
   const char* tableTitleScreenLayout;
   const char* tableTitleFileLayout;
@@ -44,23 +29,13 @@ struct KindTexts {
 
 constexpr KindTexts kKinds[5] = {
     {},
-    {"* * * Apparent Geocentric Coordinates * * *", "(T19,A)", "Apparent Places of ", "(T28,A,A)", "(T28,A,A)"},
-    {"* * * Astrometric Geocentric Coordinates * * *", "(T18,A)", "Astrometric Places of ", "(T26,A,A)", "(T28,A,A)"},
-    {"* * * Heliocentric Coordinates * * *", "(T23,A)", "Heliocentric Coordinates of ", "(T23,A,A)", "(T23,A,A)"},
-    {"* * * Barycentric rectangular coordinates * * *", "(T18,A)", "Barycentric Coordinates of ", "(T23,A,A)",
-     "(T23,A,A)"},
+    {"Apparent Places of ", "(T28,A,A)", "(T28,A,A)"},
+    {"Astrometric Places of ", "(T26,A,A)", "(T28,A,A)"},
+    {"Heliocentric Coordinates of ", "(T23,A,A)", "(T23,A,A)"},
+    {"Barycentric Coordinates of ", "(T23,A,A)", "(T23,A,A)"},
 };
 
 struct Layouts {
-  RecordLayout menuTitle{"(/,/,/,/,/,/,/,/,T29,A)"};
-  RecordLayout boxLine{"(T20,A)"};
-  RecordLayout afterBox{"(/,/,/,/)"};
-  RecordLayout clear{"(/,/,/,/,/,/,/,/,/,/,/,/)"};
-  RecordLayout prompt{"(/,/,/,/,/,1X,A,\\)"};
-  RecordLayout afterPrompt{"(/,/,/)"};
-  RecordLayout screenTitles[5] = {RecordLayout("(A)"), RecordLayout(kKinds[1].screenTitleLayout),
-                                  RecordLayout(kKinds[2].screenTitleLayout), RecordLayout(kKinds[3].screenTitleLayout),
-                                  RecordLayout(kKinds[4].screenTitleLayout)};
   RecordLayout tableTitlesScreen[5] = {
       RecordLayout("(A)"), RecordLayout(kKinds[1].tableTitleScreenLayout), RecordLayout(kKinds[2].tableTitleScreenLayout),
       RecordLayout(kKinds[3].tableTitleScreenLayout), RecordLayout(kKinds[4].tableTitleScreenLayout)};
@@ -87,17 +62,6 @@ const Layouts& TheLayouts() {
   return layouts;
 }
 
-// Shows the Position Menu and reads F1..F5; returns 1..5.
-int ChooseKind(ReportContext& context) {
-  const Layouts& layouts = TheLayouts();
-  context.sink.ToScreen(layouts.menuTitle, {"* * *  Position Menu * * *"});
-  for (std::string_view line : kPositionMenuBox) context.sink.ToScreen(layouts.boxLine, {line});
-  context.sink.ToScreen(layouts.afterBox);
-  while (true) {
-    const platform::Key key = context.sink.console().ReadKey();
-    if (key.scanCode >= 59 && key.scanCode <= 63) return key.scanCode - 58;
-  }
-}
 
 // The date columns every row begins with: Julian date, year, month, day, time.
 struct DateColumns {
@@ -164,47 +128,6 @@ std::optional<Refusal> PositionsRefusal(int kind, catalog::ObjectCode code) {
   }
   if (code < 0 && kind >= kHeliocentric) return Refusal::kSolarSystemOnly;
   return std::nullopt;
-}
-
-void PositionsReport(ReportContext& context) {
-  const Layouts& layouts = TheLayouts();
-  shell::ReportSink& sink = context.sink;
-  platform::Console& console = sink.console();
-
-  PositionsRequest request;
-  while (true) {
-    request.kind = ChooseKind(context);
-    if (request.kind == 5) return;
-    sink.ToScreen(layouts.clear);
-    sink.ToScreen(layouts.screenTitles[request.kind], {kKinds[request.kind].screenTitle});
-    std::optional<Refusal> refusal;
-    while (true) {
-      console.ShowCursor();
-      sink.ToScreen(layouts.prompt, {"Enter object name: "});
-      const catalog::Name8 typed = catalog::MakeName8(sink.ReadReply());
-      sink.ToScreen(layouts.afterPrompt);
-      console.HideCursor();
-      if (catalog::CountNonBlank(typed) == 0) return;
-      catalog::LookupObject(context.catalog, context.pager, typed, request.code, request.displayName);
-      refusal = PositionsRefusal(request.kind, request.code);
-      if (refusal != Refusal::kNameNotFound) break;
-      sink.Message({"Name not found.  Try again."});
-      sink.EndOfReportPause();
-    }
-    if (refusal == Refusal::kImpossibleCoordinate) {
-      sink.Message({"Impossible coordinate request!  Try again."});
-      sink.EndOfReportPause();
-      continue;
-    }
-    if (refusal == Refusal::kSolarSystemOnly) {
-      sink.Message({"Choice is for solar system objects only."});
-      sink.EndOfReportPause();
-      continue;
-    }
-    break;
-  }
-  PositionsTable(context, request);
-  sink.EndOfReportPause();
 }
 
 ReportStatus PositionsTable(ReportContext& context, const PositionsRequest& request) {

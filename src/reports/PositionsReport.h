@@ -9,9 +9,6 @@
 
 namespace deskeph::reports {
 
-// The menu's F3: the Position Menu and the object dialog, then the table.
-void PositionsReport(ReportContext& context);
-
 // What a positions table is of: the kind (1 apparent, 2 astrometric, 3 heliocentric,
 // 4 barycentric) and the object as the lookup found it.
 struct PositionsRequest {

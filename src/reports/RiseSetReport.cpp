@@ -21,10 +21,6 @@ using shell::LayoutValue;
 using shell::RecordLayout;
 
 struct Layouts {
-  RecordLayout clear{"(/,/,/,/,/,/,/,/,/,/,/,/,/,/,/)"};
-  RecordLayout title{"(T23,A)"};
-  RecordLayout prompt{"(/,/,/,/,/,/,/,A,\\)"};
-  RecordLayout afterPrompt{"(/,/,/,/,/)"};
   RecordLayout heading{
       "(26X,'Topocentric Ephemeris of ',A8,/,/,12X,'    for Greenwich Meridian   ',SP,'   for location:  Longitude ',"
       "A,/,12X,' ',27X,' ',18X,'Latitude  ',A,/,12X,' ',27X,' ',18X,'Time Zone   UT',I3)"};
@@ -48,9 +44,6 @@ const Layouts& TheLayouts() {
   static const Layouts layouts;
   return layouts;
 }
-
-constexpr int kF1 = 59;
-constexpr int kF2 = 60;
 
 std::string_view One(const char& c) { return {&c, 1}; }
 
@@ -94,50 +87,6 @@ std::optional<Refusal> RiseSetRefusal(const catalog::CatalogMemory& catalog, cat
   if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
   if (!catalog::ObjectGivesPlace(catalog, code)) return Refusal::kUncomputableRecord;
   return std::nullopt;
-}
-
-void RiseSetReport(ReportContext& context) {
-  const Layouts& layouts = TheLayouts();
-  shell::ReportSink& sink = context.sink;
-  platform::Console& console = sink.console();
-
-  sink.ToScreen(layouts.clear);
-  sink.ToScreen(layouts.title, {"* * * Rise, Set, & Transit Times * * *"});
-  RiseSetRequest request;
-  std::optional<Refusal> refusal;
-  while (true) {
-    console.ShowCursor();
-    sink.ToScreen(layouts.prompt, {" Enter object name: "});
-    const catalog::Name8 typed = catalog::MakeName8(sink.ReadReply());
-    console.HideCursor();
-    sink.ToScreen(layouts.afterPrompt);
-    if (catalog::CountNonBlank(typed) == 0) return;
-    catalog::LookupObject(context.catalog, context.pager, typed, request.code, request.displayName);
-    refusal = RiseSetRefusal(context.catalog, request.code);
-    if (refusal != Refusal::kNameNotFound) break;
-    sink.Message({"Name not found.  Try again."});
-  }
-  if (refusal == Refusal::kUncomputableRecord) {
-    sink.Message({catalog::kUncomputableRecordMessage});
-    sink.EndOfReportPause();
-    return;
-  }
-
-  RiseSetRun run;
-  run.RiseSetTable(context, request);
-  if (!run.completed() || request.code != ephemeris::kSun) {
-    sink.EndOfReportPause();
-    return;
-  }
-  sink.Message({" Would you like to see the times of twilight?"});
-  sink.Message({" If so, press F1.  If not, press F2..."});
-  while (true) {
-    const int scanCode = console.ReadKey().scanCode;
-    if (scanCode == kF2) return;
-    if (scanCode == kF1) break;
-  }
-  run.TwilightTable(context);
-  sink.EndOfReportPause();
 }
 
 ReportStatus RiseSetRun::RiseSetTable(ReportContext& context, const RiseSetRequest& request) {

@@ -15,9 +15,6 @@
 
 namespace deskeph::reports {
 
-// The menu's F6: the object dialog, the table, and for the Sun the twilight question and table.
-void RiseSetReport(ReportContext& context);
-
 // The object as the lookup found it.
 struct RiseSetRequest {
   catalog::ObjectCode code = catalog::kObjectNotFound;

@@ -24,11 +24,6 @@ struct Layouts {
 
 }  // namespace
 
-void SiderealTimeReport(ReportContext& context) {
-  SiderealTable(context);
-  context.sink.EndOfReportPause();
-}
-
 ReportStatus SiderealTable(ReportContext& context) {
   static const Layouts layouts;
   shell::ReportSink& sink = context.sink;

@@ -6,8 +6,6 @@
 
 namespace deskeph::reports {
 
-// The menu's function: the table, then the pause.
-void SiderealTimeReport(ReportContext& context);
 // The table of the initial values.
 ReportStatus SiderealTable(ReportContext& context);
 

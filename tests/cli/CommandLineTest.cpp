@@ -14,7 +14,7 @@
 #include "../session/ScriptedSession.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandLineRun.h"
-#include "cli/CsvTable.h"
+#include "views/CsvTable.h"
 #include "platform/DataDirectory.h"
 
 namespace deskeph::cli {

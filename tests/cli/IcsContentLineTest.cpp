@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/IcsCalendar.h"
+#include "views/IcsCalendar.h"
 
 namespace deskeph::cli {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/EventsReport.h"
+#include "views/EventsViews.h"
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"

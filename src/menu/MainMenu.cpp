@@ -1,4 +1,4 @@
-#include "shell/MainMenu.h"
+#include "menu/MainMenu.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "cli/IcsCalendar.h"
+#include "views/IcsCalendar.h"
 
 #ifndef DESKEPH_VERSION
 #define DESKEPH_VERSION "0.0.0"

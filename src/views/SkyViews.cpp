@@ -1,10 +1,10 @@
-#include "cli/SkyViews.h"
+#include "views/SkyViews.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "cli/CsvTable.h"
-#include "cli/ZoneHeading.h"
+#include "views/CsvTable.h"
+#include "views/ZoneHeading.h"
 #include "shell/AngleFormatting.h"
 
 namespace deskeph::cli::sky {

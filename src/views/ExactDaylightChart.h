@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/DaylightChart.h"
+#include "views/DaylightChart.h"
 #include "events/ExactRiseSet.h"
 
 namespace deskeph::cli {

@@ -1,4 +1,4 @@
-#include "cli/ExactDaylightChart.h"
+#include "views/ExactDaylightChart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The altaz table as text and csv.
-#include "cli/SkyViews.h"
+#include "views/SkyViews.h"
 
 #include <cstdlib>
 
-#include "cli/CsvTable.h"
+#include "views/CsvTable.h"
 #include "shell/AngleFormatting.h"
 
 namespace deskeph::cli::sky {

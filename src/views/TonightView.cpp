@@ -1,11 +1,11 @@
 // Tonight as one screen of text and as csv, one row per item.
-#include "cli/SkyViews.h"
+#include "views/SkyViews.h"
 
 #include <cctype>
 #include <cmath>
 
-#include "cli/CsvTable.h"
-#include "cli/ZoneHeading.h"
+#include "views/CsvTable.h"
+#include "views/ZoneHeading.h"
 #include "shell/AngleFormatting.h"
 
 namespace deskeph::cli::sky {

@@ -1,4 +1,4 @@
-#include "shell/InitialValuesDialog.h"
+#include "menu/InitialValuesDialog.h"
 
 #include <string_view>
 

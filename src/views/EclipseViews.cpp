@@ -1,11 +1,11 @@
-#include "cli/EclipseViews.h"
+#include "views/EclipseViews.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "cli/CsvTable.h"
-#include "cli/IcsCalendar.h"
-#include "cli/ZoneHeading.h"
+#include "views/CsvTable.h"
+#include "views/IcsCalendar.h"
+#include "views/ZoneHeading.h"
 #include "shell/DateConversion.h"
 
 namespace deskeph::cli {

@@ -1,12 +1,11 @@
-// The events report of the command line: the phenomena of a window (events/Phenomena.h) as text,
-// csv or iCalendar. The views format the rows and compute nothing.
+// The views of the events report: the phenomena of a window (events/Phenomena.h) as text, csv or
+// iCalendar, and the names of the event groups. They format the rows and compute nothing.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/CommandLine.h"
 #include "ephemeris/YearEphemeris.h"
 #include "events/Phenomena.h"
 #include "platform/CodePage437.h"

@@ -1,4 +1,4 @@
-#include "cli/CsvTable.h"
+#include "views/CsvTable.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The apparent table's layout for topocentric places, and its csv.
-#include "cli/SkyViews.h"
+#include "views/SkyViews.h"
 
-#include "cli/CsvTable.h"
+#include "views/CsvTable.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
 

@@ -1,9 +1,9 @@
 // The exact rise, transit and set table (and its twilight table) as text and csv.
-#include "cli/SkyViews.h"
+#include "views/SkyViews.h"
 
 #include <algorithm>
 
-#include "cli/CsvTable.h"
+#include "views/CsvTable.h"
 
 namespace deskeph::cli::sky {
 

@@ -7,11 +7,11 @@
 
 #include "platform/Console.h"
 #include "reports/ReportObjects.h"
-#include "shell/MainMenu.h"
+#include "menu/MainMenu.h"
 
-namespace deskeph::reports {
+namespace deskeph::menu {
 
-class Session : public ReportObjects {
+class Session : public reports::ReportObjects {
  public:
   // The tables of the year (the built-in 1991 ones, or a year file's, which must outlive the
   // session) give the title, the built-in start date and every place.
@@ -33,4 +33,4 @@ class Session : public ReportObjects {
   shell::MainProgram program_;
 };
 
-}  // namespace deskeph::reports
+}  // namespace deskeph::menu

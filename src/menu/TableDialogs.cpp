@@ -1,0 +1,18 @@
+// The menu's F5 and F8: reports that ask nothing, their table and the pause.
+#include "menu/ReportDialogs.h"
+#include "reports/DailyConfigurationReport.h"
+#include "reports/SiderealTimeReport.h"
+
+namespace deskeph::menu {
+
+void SiderealTimeDialog(reports::ReportContext& context) {
+  reports::SiderealTable(context);
+  context.sink.EndOfReportPause();
+}
+
+void DailyConfigurationDialog(reports::ReportContext& context) {
+  reports::DailyTable(context);
+  context.sink.EndOfReportPause();
+}
+
+}  // namespace deskeph::menu
