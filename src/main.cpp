@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/CommandLineRun.h"
-#include "platform/PosixTerminal.h"
 #include "menu/Session.h"
+#include "platform/PosixTerminal.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "views/EventsViews.h"
 #include "cli/ReportTable.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
 #include "shell/InitialValues.h"
+#include "views/EventsViews.h"
 
 #ifndef DESKEPH_VERSION
 #define DESKEPH_VERSION "0.0.0"

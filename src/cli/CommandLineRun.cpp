@@ -11,12 +11,12 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ChangeCatalog.h"
-#include "views/CsvTable.h"
 #include "cli/ReportTable.h"
 #include "platform/DataDirectory.h"
 #include "reports/ReportObjects.h"
 #include "shell/DateConversion.h"
 #include "shell/InitialValues.h"
+#include "views/CsvTable.h"
 
 namespace deskeph::cli {
 

@@ -1,9 +1,9 @@
 // The eclipses report from the command line: the window and the place of the request, the
 // eclipse search on the program's objects, and the chosen view of its rows.
-#include "views/EclipseViews.h"
 #include "cli/ReportRun.h"
 #include "ephemeris/DayNumber.h"
 #include "events/Eclipses.h"
+#include "views/EclipseViews.h"
 
 namespace deskeph::cli {
 

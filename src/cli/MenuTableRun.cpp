@@ -8,8 +8,6 @@
 #include <variant>
 
 #include "catalog/ObjectLookup.h"
-#include "views/CsvTable.h"
-#include "views/DaylightChart.h"
 #include "cli/ReportRun.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
@@ -19,6 +17,8 @@
 #include "reports/PositionsReport.h"
 #include "reports/RiseSetReport.h"
 #include "reports/SiderealTimeReport.h"
+#include "views/CsvTable.h"
+#include "views/DaylightChart.h"
 
 namespace deskeph::cli {
 

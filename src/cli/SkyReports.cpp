@@ -5,9 +5,6 @@
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
 #include "cli/ReportRun.h"
-#include "views/CsvTable.h"
-#include "views/ExactDaylightChart.h"
-#include "views/SkyViews.h"
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"
@@ -20,6 +17,9 @@
 #include "reports/TopocentricPlaces.h"
 #include "shell/RecordLayout.h"
 #include "shell/ReportSink.h"
+#include "views/CsvTable.h"
+#include "views/ExactDaylightChart.h"
+#include "views/SkyViews.h"
 
 namespace deskeph::cli {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "menu/MainMenu.h"
 #include "platform/Console.h"
 #include "reports/ReportObjects.h"
-#include "menu/MainMenu.h"
 
 namespace deskeph::menu {
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "views/CsvTable.h"
 #include "shell/AngleFormatting.h"
+#include "views/CsvTable.h"
 
 namespace deskeph::cli::sky {
 

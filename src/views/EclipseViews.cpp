@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/DateConversion.h"
 #include "views/CsvTable.h"
 #include "views/IcsCalendar.h"
 #include "views/ZoneHeading.h"
-#include "shell/DateConversion.h"
 
 namespace deskeph::cli {
 

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/DateConversion.h"
 #include "views/CsvTable.h"
 #include "views/EclipseViews.h"
 #include "views/IcsCalendar.h"
 #include "views/ZoneHeading.h"
-#include "ephemeris/DayNumber.h"
-#include "events/EclipticPlace.h"
-#include "shell/DateConversion.h"
 
 namespace deskeph::cli {
 

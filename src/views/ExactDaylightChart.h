@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "views/DaylightChart.h"
 #include "events/ExactRiseSet.h"
+#include "views/DaylightChart.h"
 
 namespace deskeph::cli {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shell/AngleFormatting.h"
 #include "views/CsvTable.h"
 #include "views/ZoneHeading.h"
-#include "shell/AngleFormatting.h"
 
 namespace deskeph::cli::sky {
 

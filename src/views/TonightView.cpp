@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "shell/AngleFormatting.h"
 #include "views/CsvTable.h"
 #include "views/ZoneHeading.h"
-#include "shell/AngleFormatting.h"
 
 namespace deskeph::cli::sky {
 

@@ -1,9 +1,9 @@
 // The apparent table's layout for topocentric places, and its csv.
 #include "views/SkyViews.h"
 
-#include "views/CsvTable.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
+#include "views/CsvTable.h"
 
 namespace deskeph::cli::sky {
 

@@ -14,8 +14,8 @@
 #include "../session/ScriptedSession.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandLineRun.h"
-#include "views/CsvTable.h"
 #include "platform/DataDirectory.h"
+#include "views/CsvTable.h"
 
 namespace deskeph::cli {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextConsole.h"
 #include "menu/Session.h"
+#include "platform/TextConsole.h"
 
 namespace deskeph::testing {
 
