@@ -19,6 +19,7 @@
 #include "reports/SiderealTimeReport.h"
 #include "views/CsvTable.h"
 #include "views/DaylightChart.h"
+#include "views/MenuRecords.h"
 
 namespace deskeph::cli {
 
@@ -124,9 +125,23 @@ std::optional<Refusal> RefusalOf(const RunRequest& request, const Found& found) 
   }
 }
 
-ReportStatus RunTable(const RunRequest& request, const Found& found) {
+// Runs rows told to the record view (when there is one) and to the view of the format.
+template <typename Run>
+ReportStatus TellViews(reports::ReportContext& context, reports::RowObserver* records, reports::RowObserver* rows,
+                       Run run) {
+  reports::RowFanOut both(records, rows);
+  context.rows = &both;
+  const ReportStatus status = run();
+  context.rows = nullptr;
+  return status;
+}
+
+// The report's table: its rows told to the view of the format and, where the text, the records
+// or the output file are wanted, to its record view.
+ReportStatus RunTable(const RunRequest& request, const Found& found, reports::RowObserver* rows, bool records) {
   reports::ReportContext& context = request.objects.context;
   const ReportKind kind = *request.options.report;
+  context.rows = rows;
   switch (kind) {
     case ReportKind::kApparent:
     case ReportKind::kAstrometric:
@@ -135,7 +150,10 @@ ReportStatus RunTable(const RunRequest& request, const Found& found) {
       return reports::PositionsTable(context, {PositionKind(kind), found.code, found.displayName});
     case ReportKind::kPhysical:
       return reports::PhysicalTable(context, {found.code, found.displayName, !request.options.rotation});
-    case ReportKind::kSidereal: return reports::SiderealTable(context);
+    case ReportKind::kSidereal: {
+      views::SiderealRecords view(context.sink, context.initialValues.longitude);
+      return TellViews(context, records ? &view : nullptr, rows, [&] { return reports::SiderealRows(context); });
+    }
     case ReportKind::kRiseSet: {
       reports::RiseSetRun run;
       const ReportStatus status = run.RiseSetTable(context, {found.code, found.displayName});
@@ -160,15 +178,18 @@ RunResult RunMenuTable(const RunRequest& request) {
   // The views of the report's rows.
   CsvTable csv(options.twilight);
   ChartRows chart;
-  if (options.format == OutputFormat::kCsv) objects.context.rows = &csv;
-  if (options.format == OutputFormat::kSvg) objects.context.rows = &chart;
+  reports::RowObserver* rows = options.format == OutputFormat::kCsv   ? static_cast<reports::RowObserver*>(&csv)
+                               : options.format == OutputFormat::kSvg ? &chart
+                                                                      : nullptr;
+  const bool records =
+      options.format == OutputFormat::kText || options.format == OutputFormat::kRecords || objects.sink.fileOpen;
   const shell::InitialValues& values = objects.initialValues;
   RecordCollector collector(options.format,
                             (static_cast<std::size_t>(std::clamp<int>(values.lineCount, 0, 10000)) + 8) * 84);
   objects.sink.recordObserver = &collector;
   objects.sink.reportRecordsToScreen = false;
   RunResult result;
-  result.status = RunTable(request, found);
+  result.status = RunTable(request, found, rows, records);
   objects.sink.recordObserver = nullptr;
   objects.context.rows = nullptr;
 

@@ -14,4 +14,13 @@ void RiseSetDialog(reports::ReportContext& context);             // F6
 void NavigationDialog(reports::ReportContext& context);          // F7
 void DailyConfigurationDialog(reports::ReportContext& context);  // F8
 
+// Runs a report's rows with the observer as the context's row observer.
+template <typename Run>
+void TellTo(reports::ReportContext& context, reports::RowObserver& observer, Run run) {
+  reports::RowObserver* before = context.rows;
+  context.rows = &observer;
+  run();
+  context.rows = before;
+}
+
 }  // namespace deskeph::menu

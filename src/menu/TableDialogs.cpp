@@ -2,11 +2,13 @@
 #include "menu/ReportDialogs.h"
 #include "reports/DailyConfigurationReport.h"
 #include "reports/SiderealTimeReport.h"
+#include "views/MenuRecords.h"
 
 namespace deskeph::menu {
 
 void SiderealTimeDialog(reports::ReportContext& context) {
-  reports::SiderealTable(context);
+  views::SiderealRecords records(context.sink, context.initialValues.longitude);
+  TellTo(context, records, [&] { reports::SiderealRows(context); });
   context.sink.EndOfReportPause();
 }
 

@@ -6,7 +6,8 @@
 
 namespace deskeph::reports {
 
-// The table of the initial values.
-ReportStatus SiderealTable(ReportContext& context);
+// The rows of the initial values' dates, told to the context's row observer (views/MenuRecords.h
+// writes them as the menu's table).
+ReportStatus SiderealRows(ReportContext& context);
 
 }  // namespace deskeph::reports

@@ -1,0 +1,26 @@
+// The record views of the menu's tables: each writes its table's title, headings and rows in
+// their record layouts to the report sink, that is to the screen, the output file and the
+// command line's text and records, as the rows are told. They format and compute nothing else.
+#pragma once
+
+#include <string>
+
+#include "catalog/CatalogMemory.h"
+#include "reports/ReportRows.h"
+#include "shell/ReportSink.h"
+
+namespace deskeph::views {
+
+// F5: "Sidereal Times for Longitude ...".
+class SiderealRecords final : public reports::RowObserver {
+ public:
+  SiderealRecords(shell::ReportSink& sink, double longitude) : sink_(sink), longitude_(longitude) {}
+  void Table(const reports::TableStart& table) override;
+  void Row(const reports::SiderealRow& row) override;
+
+ private:
+  shell::ReportSink& sink_;
+  double longitude_;
+};
+
+}  // namespace deskeph::views
