@@ -162,7 +162,10 @@ ReportStatus RunTable(const RunRequest& request, const Found& found, reports::Ro
     }
     case ReportKind::kNavigation:
       return reports::NavigationTable(context, {found.typed, reports::AsksForAll(found.typed)});
-    case ReportKind::kDaily: return reports::DailyTable(context);
+    case ReportKind::kDaily: {
+      views::DailyRecords view(context.sink);
+      return TellViews(context, records ? &view : nullptr, rows, [&] { return reports::DailyRows(context); });
+    }
     default: return ReportStatus::Done();
   }
 }

@@ -2,6 +2,7 @@
 #include "menu/ReportDialogs.h"
 #include "reports/DailyConfigurationReport.h"
 #include "reports/SiderealTimeReport.h"
+#include "shell/RecordLayout.h"
 #include "views/MenuRecords.h"
 
 namespace deskeph::menu {
@@ -13,7 +14,14 @@ void SiderealTimeDialog(reports::ReportContext& context) {
 }
 
 void DailyConfigurationDialog(reports::ReportContext& context) {
-  reports::DailyTable(context);
+  static const shell::RecordLayout clearBefore("(/,/,/,/,/,/,/,/,/,/,/,/,/)");
+  static const shell::RecordLayout title("(T26,A)");
+  static const shell::RecordLayout clearAfter("(/,/,/,/,/)");
+  context.sink.ToScreen(clearBefore);
+  context.sink.ToScreen(title, {"* * * Daily Configuration * * *"});
+  context.sink.ToScreen(clearAfter);
+  views::DailyRecords records(context.sink);
+  TellTo(context, records, [&] { reports::DailyRows(context); });
   context.sink.EndOfReportPause();
 }
 

@@ -11,8 +11,9 @@
 
 namespace deskeph::reports {
 
-// The table of the initial values.
-ReportStatus DailyTable(ReportContext& context);
+// The rows of the initial values' date, told to the context's row observer, the bodies in the
+// order of their elongation.
+ReportStatus DailyRows(ReportContext& context);
 
 // Where a body stands with respect to the Sun.
 struct SunRelativePlace {

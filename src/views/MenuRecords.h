@@ -23,4 +23,15 @@ class SiderealRecords final : public reports::RowObserver {
   double longitude_;
 };
 
+// F8: the geocentric configuration of the Sun, the Moon and the planets.
+class DailyRecords final : public reports::RowObserver {
+ public:
+  explicit DailyRecords(shell::ReportSink& sink) : sink_(sink) {}
+  void Table(const reports::TableStart& table) override;
+  void Row(const reports::DailyRow& row) override;
+
+ private:
+  shell::ReportSink& sink_;
+};
+
 }  // namespace deskeph::views
