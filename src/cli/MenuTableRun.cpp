@@ -148,8 +148,12 @@ ReportStatus RunTable(const RunRequest& request, const Found& found, reports::Ro
     case ReportKind::kHeliocentric:
     case ReportKind::kBarycentric:
       return reports::PositionsTable(context, {PositionKind(kind), found.code, found.displayName});
-    case ReportKind::kPhysical:
-      return reports::PhysicalTable(context, {found.code, found.displayName, !request.options.rotation});
+    case ReportKind::kPhysical: {
+      const reports::PhysicalRequest physical{found.code, found.displayName, !request.options.rotation};
+      views::PhysicalEphemerisRecords view(context.sink, std::string(catalog::View(found.displayName)));
+      return TellViews(context, records ? &view : nullptr, rows,
+                       [&] { return reports::PhysicalRows(context, physical); });
+    }
     case ReportKind::kSidereal: {
       views::SiderealRecords view(context.sink, context.initialValues.longitude);
       return TellViews(context, records ? &view : nullptr, rows, [&] { return reports::SiderealRows(context); });

@@ -7,6 +7,7 @@
 #include "menu/ReportDialogs.h"
 #include "reports/PhysicalEphemerisReport.h"
 #include "shell/RecordLayout.h"
+#include "views/MenuRecords.h"
 
 namespace deskeph::menu {
 
@@ -77,7 +78,8 @@ void PhysicalEphemerisDialog(ReportContext& context) {
   console.HideCursor();
   const char tableChoice = reply.empty() ? ' ' : reply[0];
   request.illumination = tableChoice == 'I' || tableChoice == 'i';
-  reports::PhysicalTableOf(context, request, jd, step);
+  views::PhysicalEphemerisRecords records(sink, std::string(catalog::View(request.displayName)));
+  TellTo(context, records, [&] { reports::PhysicalRowsFrom(context, request, jd, step); });
   sink.EndOfReportPause();
 }
 

@@ -19,10 +19,10 @@ struct PhysicalRequest {
 // Why no physical ephemeris is given of this object, if none is.
 std::optional<Refusal> PhysicalRefusal(catalog::ObjectCode code);
 
-// The table of the initial values' dates.
-ReportStatus PhysicalTable(ReportContext& context, const PhysicalRequest& request);
+// The rows of the initial values' dates, told to the context's row observer.
+ReportStatus PhysicalRows(ReportContext& context, const PhysicalRequest& request);
 // The same from its first date and step as already converted (the menu converts them before
 // it asks which table).
-ReportStatus PhysicalTableOf(ReportContext& context, const PhysicalRequest& request, double jd, double step);
+ReportStatus PhysicalRowsFrom(ReportContext& context, const PhysicalRequest& request, double jd, double step);
 
 }  // namespace deskeph::reports

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "catalog/CatalogMemory.h"
 #include "reports/ReportRows.h"
@@ -32,6 +33,19 @@ class DailyRecords final : public reports::RowObserver {
 
  private:
   shell::ReportSink& sink_;
+};
+
+// F4: the illumination (of a planet or of the Moon) or the rotation table of an object.
+class PhysicalEphemerisRecords final : public reports::RowObserver {
+ public:
+  PhysicalEphemerisRecords(shell::ReportSink& sink, std::string name) : sink_(sink), name_(std::move(name)) {}
+  void Table(const reports::TableStart& table) override;
+  void Row(const reports::PhysicalRow& row) override;
+
+ private:
+  shell::ReportSink& sink_;
+  std::string name_;  // as the lookup gave it, 8 characters
+  reports::TableKind kind_ = reports::TableKind::kIllumination;
 };
 
 }  // namespace deskeph::views
