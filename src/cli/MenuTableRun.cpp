@@ -146,8 +146,12 @@ ReportStatus RunTable(const RunRequest& request, const Found& found, reports::Ro
     case ReportKind::kApparent:
     case ReportKind::kAstrometric:
     case ReportKind::kHeliocentric:
-    case ReportKind::kBarycentric:
-      return reports::PositionsTable(context, {PositionKind(kind), found.code, found.displayName});
+    case ReportKind::kBarycentric: {
+      const reports::PositionsRequest positions{PositionKind(kind), found.code, found.displayName};
+      views::PositionsRecords view(context.sink, positions.kind, std::string(catalog::View(found.displayName)));
+      return TellViews(context, records ? &view : nullptr, rows,
+                       [&] { return reports::PositionsRows(context, positions); });
+    }
     case ReportKind::kPhysical: {
       const reports::PhysicalRequest physical{found.code, found.displayName, !request.options.rotation};
       views::PhysicalEphemerisRecords view(context.sink, std::string(catalog::View(found.displayName)));

@@ -1,11 +1,13 @@
 // The menu's F3: the Position Menu and the object dialog, then the positions table.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "catalog/ObjectLookup.h"
 #include "menu/ReportDialogs.h"
 #include "reports/PositionsReport.h"
 #include "shell/RecordLayout.h"
+#include "views/MenuRecords.h"
 
 namespace deskeph::menu {
 
@@ -100,7 +102,8 @@ void PositionsDialog(ReportContext& context) {
     }
     break;
   }
-  reports::PositionsTable(context, request);
+  views::PositionsRecords records(sink, request.kind, std::string(catalog::View(request.displayName)));
+  TellTo(context, records, [&] { reports::PositionsRows(context, request); });
   sink.EndOfReportPause();
 }
 

@@ -7,103 +7,14 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
-#include "shell/AngleFormatting.h"
-#include "shell/RecordLayout.h"
 
 namespace deskeph::reports {
 
 namespace {
 
-using shell::RecordLayout;
-
-
 // The four kinds of the Position Menu, keys F1 to F4, are the place kinds 1 to 4.
 using ephemeris::kAstrometric;
 using ephemeris::kHeliocentric;
-
-struct KindTexts {
-  const char* tableTitle;
-  const char* tableTitleScreenLayout;
-  const char* tableTitleFileLayout;
-};
-
-constexpr KindTexts kKinds[5] = {
-    {},
-    {"Apparent Places of ", "(T28,A,A)", "(T28,A,A)"},
-    {"Astrometric Places of ", "(T26,A,A)", "(T28,A,A)"},
-    {"Heliocentric Coordinates of ", "(T23,A,A)", "(T23,A,A)"},
-    {"Barycentric Coordinates of ", "(T23,A,A)", "(T23,A,A)"},
-};
-
-struct Layouts {
-  RecordLayout tableTitlesScreen[5] = {
-      RecordLayout("(A)"), RecordLayout(kKinds[1].tableTitleScreenLayout), RecordLayout(kKinds[2].tableTitleScreenLayout),
-      RecordLayout(kKinds[3].tableTitleScreenLayout), RecordLayout(kKinds[4].tableTitleScreenLayout)};
-  RecordLayout tableTitlesFile[5] = {
-      RecordLayout("(A)"), RecordLayout(kKinds[1].tableTitleFileLayout), RecordLayout(kKinds[2].tableTitleFileLayout),
-      RecordLayout(kKinds[3].tableTitleFileLayout), RecordLayout(kKinds[4].tableTitleFileLayout)};
-  // Headings; the literal '\xf8  ''  "' is the unit line of degrees, minutes and seconds of arc.
-  RecordLayout bodyHeading1{"(T13,'Date',T31,'Time',T43,'RA',T59,'Dec',T71,'Dist')"};
-  RecordLayout bodyHeading2{"(T3,'Julian Date   Year Mon Da  h  m  s    h  m  s',T57,'\xf8  ''  \"','        AU')"};
-  RecordLayout starHeading1{"(T13,'Date',T31,'Time',T43,'RA',T59,'Dec')"};
-  RecordLayout starHeading2{"(T3,'Julian Date   Year Mon Da  h  m  s    h  m  s',T57,'\xf8  ''  \"')"};
-  RecordLayout heliocentricHeading{
-      "(T13,'Date',T31,'Time',T43,'Long',T59,'Lat',T71,'Dist',/,T3,'Julian Date    Year Mon Da  h  m  s',T43,"
-      "'\xf8  ''  \"',T58,'\xf8  ''  \"',T72,'AU')"};
-  RecordLayout barycentricHeading{
-      "(T13,'Date',T31,'Time',T46,'X',T60,'Y',T74,'Z',/,T3,'Julian Date   Year Mon Da  h  m  s',T46,'AU',T60,'AU',"
-      "T74,'AU')"};
-  RecordLayout row{"(1X,F13.5,I6,1X,A,I3,A,1X,A,1X,A,F12.7)"};
-  RecordLayout rectangularRow{"(1X,F13.5,I6,1X,A,I3,A,3F14.7)"};
-};
-
-const Layouts& TheLayouts() {
-  static const Layouts layouts;
-  return layouts;
-}
-
-
-// The date columns every row begins with: Julian date, year, month, day, time.
-struct DateColumns {
-  std::int64_t year;
-  std::string_view monthName;
-  std::int64_t day;
-  std::string time;
-};
-
-DateColumns DateColumnsOf(double jd) {
-  const shell::CalendarDate date = shell::JulianToCalendar(jd);
-  return {date.year, date.monthName, date.day, shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9)};
-}
-
-// The record of a place; a star's has no distance, a record that gives no place has asterisks.
-void WritePlaceRow(shell::ReportSink& sink, const PlaceRow& row, bool star) {
-  if (!sink.RecordsWanted()) return;
-  const Layouts& layouts = TheLayouts();
-  const DateColumns d = DateColumnsOf(row.jd);
-  const std::string raText = row.givesPlace ? shell::FormatSexagesimal(row.ra, 3, 0, 2, 3, 14) : std::string(14, '*');
-  const std::string decText = row.givesPlace ? shell::FormatSexagesimal(row.dec, 4, 2, 3, 2, 14) : std::string(14, '*');
-  if (star) {
-    sink.ToReport(layouts.row, {row.jd, d.year, d.monthName, d.day, d.time, raText, decText});
-  } else {
-    sink.ToReport(layouts.row, {row.jd, d.year, d.monthName, d.day, d.time, raText, decText, row.distance});
-  }
-}
-
-void WriteHeliocentricRow(shell::ReportSink& sink, const HeliocentricRow& row) {
-  if (!sink.RecordsWanted()) return;
-  const DateColumns d = DateColumnsOf(row.jd);
-  sink.ToReport(TheLayouts().row, {row.jd, d.year, d.monthName, d.day, d.time,
-                                   shell::FormatSexagesimal(row.longitude, 2, 0, 3, 1, 14),
-                                   shell::FormatSexagesimal(row.latitude, 2, 2, 3, 1, 14), row.distance});
-}
-
-void WriteBarycentricRow(shell::ReportSink& sink, const BarycentricRow& row) {
-  if (!sink.RecordsWanted()) return;
-  const DateColumns d = DateColumnsOf(row.jd);
-  sink.ToReport(TheLayouts().rectangularRow, {row.jd, d.year, d.monthName, d.day, d.time, row.position[0],
-                                              row.position[1], row.position[2]});
-}
 
 }  // namespace
 
@@ -130,8 +41,7 @@ std::optional<Refusal> PositionsRefusal(int kind, catalog::ObjectCode code) {
   return std::nullopt;
 }
 
-ReportStatus PositionsTable(ReportContext& context, const PositionsRequest& request) {
-  const Layouts& layouts = TheLayouts();
+ReportStatus PositionsRows(ReportContext& context, const PositionsRequest& request) {
   shell::ReportSink& sink = context.sink;
   context.ephemeris.accuracyLevel = 1;
   sink.spanEdge.reset();
@@ -141,17 +51,9 @@ ReportStatus PositionsTable(ReportContext& context, const PositionsRequest& requ
   double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
 
-  const std::string name(catalog::View(request.displayName));
-  sink.ToReport(layouts.tableTitlesScreen[kind], layouts.tableTitlesFile[kind], {kKinds[kind].tableTitle, name});
   const bool star = code < 0;
   // A record whose data give no place gets asterisks in both kinds of place alike.
   const bool computable = catalog::ObjectGivesPlace(context.catalog, code);
-  if (kind <= kAstrometric) {
-    sink.ToReport(star ? layouts.starHeading1 : layouts.bodyHeading1);
-    sink.ToReport(star ? layouts.starHeading2 : layouts.bodyHeading2);
-  } else {
-    sink.ToReport(kind == kHeliocentric ? layouts.heliocentricHeading : layouts.barycentricHeading);
-  }
   const TableKind table = kind <= kAstrometric   ? TableKind::kPlaces
                           : kind == kHeliocentric ? TableKind::kHeliocentric
                                                   : TableKind::kBarycentric;
@@ -167,7 +69,6 @@ ReportStatus PositionsTable(ReportContext& context, const PositionsRequest& requ
                                       parallax, semidiameter, magnitude) != 0) {
         break;
       }
-      WritePlaceRow(sink, row, star);
       context.Tell(row);
     } else {
       ephemeris::Vector3 position{}, velocity{};
@@ -177,13 +78,11 @@ ReportStatus PositionsTable(ReportContext& context, const PositionsRequest& requ
         HeliocentricRow row;
         row.jd = jd;
         EclipticOfDate(context.precessionNutation, jd, position, row.longitude, row.latitude, row.distance);
-        WriteHeliocentricRow(sink, row);
         context.Tell(row);
       } else {
         BarycentricRow row;
         row.jd = jd;
         row.position = position;
-        WriteBarycentricRow(sink, row);
         context.Tell(row);
       }
     }

@@ -20,8 +20,8 @@ struct PositionsRequest {
 // Why the table cannot be given of this object in this kind, if it cannot.
 std::optional<Refusal> PositionsRefusal(int kind, catalog::ObjectCode code);
 
-// The table of the initial values' dates, to the screen, the file and the row observer.
-ReportStatus PositionsTable(ReportContext& context, const PositionsRequest& request);
+// The rows of the initial values' dates, told to the context's row observer.
+ReportStatus PositionsRows(ReportContext& context, const PositionsRequest& request);
 
 // Heliocentric ecliptic longitude and latitude (radians) and radius vector (AU) of date, from a
 // heliocentric J2000.0 position: precessed to the date, then turned by the mean obliquity.

@@ -48,4 +48,21 @@ class PhysicalEphemerisRecords final : public reports::RowObserver {
   reports::TableKind kind_ = reports::TableKind::kIllumination;
 };
 
+// F3: apparent or astrometric places, heliocentric or barycentric coordinates (kind 1 to 4).
+class PositionsRecords final : public reports::RowObserver {
+ public:
+  PositionsRecords(shell::ReportSink& sink, int kind, std::string name)
+      : sink_(sink), kind_(kind), name_(std::move(name)) {}
+  void Table(const reports::TableStart& table) override;
+  void Row(const reports::PlaceRow& row) override;
+  void Row(const reports::HeliocentricRow& row) override;
+  void Row(const reports::BarycentricRow& row) override;
+
+ private:
+  shell::ReportSink& sink_;
+  int kind_;
+  std::string name_;  // as the lookup gave it, 8 characters
+  bool star_ = false;
+};
+
 }  // namespace deskeph::views
