@@ -168,8 +168,12 @@ ReportStatus RunTable(const RunRequest& request, const Found& found, reports::Ro
       if (request.options.twilight && run.completed()) run.TwilightTable(context);
       return status;
     }
-    case ReportKind::kNavigation:
-      return reports::NavigationTable(context, {found.typed, reports::AsksForAll(found.typed)});
+    case ReportKind::kNavigation: {
+      const reports::NavigationRequest navigation{found.typed, reports::AsksForAll(found.typed)};
+      views::NavigationRecords view(context.sink, context.initialValues.latitude, context.initialValues.longitude);
+      return TellViews(context, records ? &view : nullptr, rows,
+                       [&] { return reports::NavigationRows(context, navigation); });
+    }
     case ReportKind::kDaily: {
       views::DailyRecords view(context.sink);
       return TellViews(context, records ? &view : nullptr, rows, [&] { return reports::DailyRows(context); });

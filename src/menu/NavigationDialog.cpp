@@ -6,6 +6,7 @@
 #include "menu/ReportDialogs.h"
 #include "reports/NavigationReport.h"
 #include "shell/RecordLayout.h"
+#include "views/MenuRecords.h"
 
 namespace deskeph::menu {
 
@@ -69,7 +70,8 @@ void NavigationDialog(ReportContext& context) {
         break;
     }
   }
-  reports::NavigationTable(context, request);
+  views::NavigationRecords records(sink, context.initialValues.latitude, context.initialValues.longitude);
+  TellTo(context, records, [&] { reports::NavigationRows(context, request); });
   sink.EndOfReportPause();
 }
 

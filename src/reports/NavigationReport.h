@@ -24,8 +24,8 @@ bool AsksForAll(const catalog::Name8& typed);
 // Why no table is given, if none is: code is the lookup's of the typed name (unused for ALL).
 std::optional<Refusal> NavigationRefusal(const catalog::CatalogMemory& catalog, bool all, catalog::ObjectCode code);
 
-// The table at the initial values' start date (UT).
-ReportStatus NavigationTable(ReportContext& context, const NavigationRequest& request);
+// The rows at the initial values' start date (UT), told to the context's row observer.
+ReportStatus NavigationRows(ReportContext& context, const NavigationRequest& request);
 
 // Greenwich hour angle (degrees, 0 to below 360) of an object of right ascension ra (hours)
 // at the Greenwich apparent sidereal time gst (hours).

@@ -65,4 +65,19 @@ class PositionsRecords final : public reports::RowObserver {
   bool star_ = false;
 };
 
+// F7: the navigation table at the place of the initial values.
+class NavigationRecords final : public reports::RowObserver {
+ public:
+  NavigationRecords(shell::ReportSink& sink, double latitude, double longitude)
+      : sink_(sink), latitude_(latitude), longitude_(longitude) {}
+  void Table(const reports::TableStart& table) override;
+  void Row(const reports::NavigationRow& row) override;
+  void Uncomputable() override;
+
+ private:
+  shell::ReportSink& sink_;
+  double latitude_;
+  double longitude_;
+};
+
 }  // namespace deskeph::views
