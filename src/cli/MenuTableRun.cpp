@@ -163,9 +163,14 @@ ReportStatus RunTable(const RunRequest& request, const Found& found, reports::Ro
       return TellViews(context, records ? &view : nullptr, rows, [&] { return reports::SiderealRows(context); });
     }
     case ReportKind::kRiseSet: {
-      reports::RiseSetRun run;
-      const ReportStatus status = run.RiseSetTable(context, {found.code, found.displayName});
-      if (request.options.twilight && run.completed()) run.TwilightTable(context);
+      const shell::InitialValues& values = context.initialValues;
+      views::RiseSetRecords view(context.sink, std::string(catalog::View(found.displayName)), values.latitude,
+                                 values.longitude, values.timeZone);
+      bool completed = false;
+      const ReportStatus status = TellViews(context, records ? &view : nullptr, rows, [&] {
+        return reports::RiseSetRows(context, {found.code, found.displayName}, completed);
+      });
+      if (records && request.options.twilight && completed) view.TwilightTable();
       return status;
     }
     case ReportKind::kNavigation: {

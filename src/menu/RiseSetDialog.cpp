@@ -1,12 +1,14 @@
 // The menu's F6: the object dialog, the rise-set table, and for the Sun the twilight question
 // and table.
 #include <optional>
+#include <string>
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
 #include "menu/ReportDialogs.h"
 #include "reports/RiseSetReport.h"
 #include "shell/RecordLayout.h"
+#include "views/MenuRecords.h"
 
 namespace deskeph::menu {
 
@@ -16,7 +18,6 @@ using reports::Refusal;
 using reports::ReportContext;
 using reports::RiseSetRefusal;
 using reports::RiseSetRequest;
-using reports::RiseSetRun;
 using shell::RecordLayout;
 
 struct Layouts {
@@ -63,9 +64,12 @@ void RiseSetDialog(ReportContext& context) {
     return;
   }
 
-  RiseSetRun run;
-  run.RiseSetTable(context, request);
-  if (!run.completed() || request.code != ephemeris::kSun) {
+  views::RiseSetRecords records(sink, std::string(catalog::View(request.displayName)),
+                                context.initialValues.latitude, context.initialValues.longitude,
+                                context.initialValues.timeZone);
+  bool completed = false;
+  TellTo(context, records, [&] { reports::RiseSetRows(context, request, completed); });
+  if (!completed || request.code != ephemeris::kSun) {
     sink.EndOfReportPause();
     return;
   }
@@ -76,7 +80,7 @@ void RiseSetDialog(ReportContext& context) {
     if (scanCode == kF2) return;
     if (scanCode == kF1) break;
   }
-  run.TwilightTable(context);
+  records.TwilightTable();
   sink.EndOfReportPause();
 }
 

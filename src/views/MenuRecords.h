@@ -3,8 +3,12 @@
 // command line's text and records, as the rows are told. They format and compute nothing else.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "catalog/CatalogMemory.h"
 #include "reports/ReportRows.h"
@@ -78,6 +82,30 @@ class NavigationRecords final : public reports::RowObserver {
   shell::ReportSink& sink_;
   double latitude_;
   double longitude_;
+};
+
+// F6: the rise, transit and set table of the computed days, and after it, for the Sun, the
+// twilight table of the same days.
+class RiseSetRecords final : public reports::RowObserver {
+ public:
+  RiseSetRecords(shell::ReportSink& sink, std::string name, double latitude, double longitude, std::int16_t zone);
+  void Table(const reports::TableStart& table) override;
+  void Row(const reports::RiseSetRow& row) override;
+  void TwilightTable();
+
+ private:
+  // What the twilight table needs of each computed day.
+  struct TwilightDay {
+    std::int16_t year = 0;
+    std::string_view monthName;
+    std::int16_t day = 0;
+    std::array<std::string, 6> twilight;
+  };
+  shell::ReportSink& sink_;
+  std::string name_;  // as the lookup gave it, 8 characters
+  std::string longitudeText_, latitudeText_;
+  std::int16_t zone_;
+  std::vector<TwilightDay> days_;
 };
 
 }  // namespace deskeph::views
