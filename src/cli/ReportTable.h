@@ -1,7 +1,15 @@
 // The report table of the command line: one row per report, naming its object rule, the options
 // of its own it takes, its formats, its time scale, whether it prints zone times, its help and
-// its run. Option parsing, refusals, --help and the dispatch read it; adding a report is one row
-// and its run function.
+// its run. Option parsing, refusals, --help and the dispatch read it.
+//
+// A report more is: its ReportKind (cli/CommandLine.h); its row in kReports (cli/ReportTable.cpp);
+// and its run, RunResult RunX(const RunRequest&) declared in cli/ReportRun.h, which computes its
+// rows (a computation under src/events or src/reports), formats them with its views (src/views)
+// and returns done, ended at the span edge or refused with a reports::Refusal. An option of its
+// own is an Option and a row of kOptions, a field of CommandLineOptions and its case in TakeValue;
+// a new refusal is a reports::Refusal and its words in RefusalMessage (cli/CommandLineRun.cpp).
+// The tests of tests/cli/ReportTableTest.cpp then run it with every option and hold the man page
+// to its name, its options and its CSV columns.
 #pragma once
 
 #include <cstdint>
