@@ -51,12 +51,6 @@ class ReportSink final : public ephemeris::MessageSink {
   // refusals still are.
   bool reportRecordsToScreen = true;
 
-  // False when a report record would reach no one: not the screen, no file, no observer that
-  // takes records (the command line's csv, whose view takes the rows). A report may then leave
-  // the texts of its tabulated lines unmade.
-  bool RecordsWanted() const {
-    return reportRecordsToScreen || fileOpen || (recordObserver != nullptr && recordObserver->TakesScreenRecords());
-  }
 
   // Screen only: prompts, menus, refusals, titles.
   void ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values);
