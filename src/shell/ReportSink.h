@@ -51,7 +51,6 @@ class ReportSink final : public ephemeris::MessageSink {
   // refusals still are.
   bool reportRecordsToScreen = true;
 
-
   // Screen only: prompts, menus, refusals, titles.
   void ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values);
   void ToScreen(const RecordLayout& layout, std::initializer_list<LayoutValue> values = {}) {
