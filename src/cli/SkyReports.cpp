@@ -155,7 +155,12 @@ RunResult RunSkyReport(const RunRequest& request) {
     const double noonUt = ZoneMidnightUt(values.startDate, values.timeZone) + 0.5;
     const reports::TonightTable table =
         reports::ComputeTonight(objects.places, objects.ephemeris, objects.precessionNutation, place, noonUt);
-    if (!table.complete) return refused(Refusal::kOutsideSpan);
+    if (!table.complete) {
+      // The night runs from the zone's noon to the next noon: the tables must hold all of it.
+      result.window.what = "span of the tables for a whole night";
+      result.window.last -= 1.0;
+      return refused(Refusal::kOutsideSpan);
+    }
     if (wantText) text = sky::TonightText(values, table);
     if (wantCsv) csv = sky::TonightCsv(table, values.timeZone);
   } else {
