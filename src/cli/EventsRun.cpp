@@ -13,7 +13,7 @@ namespace deskeph::cli {
 
 using events::PhenomenonRow;
 
-RunResult RunEventsReport(const RunRequest& request) {
+RunResult EventsRun(const RunRequest& request) {
   const CommandLineOptions& options = request.options;
   const ephemeris::YearEphemeris& year = request.year;
   const double dayT = year.deltaT / 86400.0;

@@ -189,7 +189,7 @@ ReportStatus RunTable(const RunRequest& request, const Found& found, reports::Ro
 
 }  // namespace
 
-RunResult RunMenuTable(const RunRequest& request) {
+RunResult MenuTableRun(const RunRequest& request) {
   const CommandLineOptions& options = request.options;
   reports::ReportObjects& objects = request.objects;
   const Found found = options.object.empty() ? Found{} : Lookup(objects.context, options.object);
@@ -224,11 +224,11 @@ RunResult RunMenuTable(const RunRequest& request) {
   return result;
 }
 
-RunResult RunApparent(const RunRequest& request) {
-  return request.options.topocentric ? RunSkyReport(request) : RunMenuTable(request);
+RunResult ApparentRun(const RunRequest& request) {
+  return request.options.topocentric ? SkyRun(request) : MenuTableRun(request);
 }
 
-RunResult RunRiseSet(const RunRequest& request) {
+RunResult RiseSetRun(const RunRequest& request) {
   // The chart, asked for without a start and a length, draws the year of the tables.
   const CommandLineOptions& options = request.options;
   if (options.format == OutputFormat::kSvg && !options.startDate && !options.lineCount) {
@@ -238,7 +238,7 @@ RunResult RunRiseSet(const RunRequest& request) {
     values.lineCount =
         static_cast<std::int16_t>(ephemeris::JulianDayNumber(y + 1, 1, 1) - ephemeris::JulianDayNumber(y, 1, 1));
   }
-  return options.exact ? RunSkyReport(request) : RunMenuTable(request);
+  return options.exact ? SkyRun(request) : MenuTableRun(request);
 }
 
 }  // namespace deskeph::cli

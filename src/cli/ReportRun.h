@@ -36,12 +36,12 @@ struct RunResult {
 using ReportRun = RunResult (*)(const RunRequest& request);
 
 // The runs of the table's rows.
-RunResult RunMenuTable(const RunRequest& request);      // the eight menu reports: cli/MenuTableRun.cpp
-RunResult RunSkyReport(const RunRequest& request);      // altaz, tonight, riseset --exact, --topocentric
-RunResult RunEventsReport(const RunRequest& request);   // cli/EventsRun.cpp
-RunResult RunEclipseReport(const RunRequest& request);  // cli/EclipseReport.cpp
+RunResult MenuTableRun(const RunRequest& request);  // the eight menu reports: cli/MenuTableRun.cpp
+RunResult SkyRun(const RunRequest& request);  // altaz, tonight, riseset --exact, --topocentric: cli/SkyRun.cpp
+RunResult EventsRun(const RunRequest& request);    // cli/EventsRun.cpp
+RunResult EclipsesRun(const RunRequest& request);  // cli/EclipsesRun.cpp
 // apparent and riseset: the menu's table, or the sky report of --topocentric or --exact.
-RunResult RunApparent(const RunRequest& request);
-RunResult RunRiseSet(const RunRequest& request);
+RunResult ApparentRun(const RunRequest& request);
+RunResult RiseSetRun(const RunRequest& request);
 
 }  // namespace deskeph::cli

@@ -62,39 +62,39 @@ bool CheckRiseSet(const CommandLineOptions& options, std::string& error) {
 
 constexpr ReportRow kReports[] = {
     {"apparent", ReportKind::kApparent, true, Options(O::kTopocentric, O::kOutput), kTables, StartScale::kTdt, false, false,
-     "apparent geocentric places (F3 F1); --topocentric: from the place", &RunApparent},
+     "apparent geocentric places (F3 F1); --topocentric: from the place", &ApparentRun},
     {"astrometric", ReportKind::kAstrometric, true, Options(O::kOutput), kTables, StartScale::kTdt, false, false,
-     "astrometric geocentric places (F3 F2)", &RunMenuTable},
+     "astrometric geocentric places (F3 F2)", &MenuTableRun},
     {"heliocentric", ReportKind::kHeliocentric, true, Options(O::kOutput), kTables, StartScale::kTdt, false, false,
-     "heliocentric ecliptic coordinates of date (F3 F3)", &RunMenuTable},
+     "heliocentric ecliptic coordinates of date (F3 F3)", &MenuTableRun},
     {"barycentric", ReportKind::kBarycentric, true, Options(O::kOutput), kTables, StartScale::kTdt, false, false,
-     "barycentric rectangular coordinates (F3 F4)", &RunMenuTable},
+     "barycentric rectangular coordinates (F3 F4)", &MenuTableRun},
     {"physical", ReportKind::kPhysical, true, Options(O::kRotation, O::kOutput), kTables, StartScale::kTdt, false, false,
-     "physical ephemeris, illumination; --rotation for rotation (F4)", &RunMenuTable},
+     "physical ephemeris, illumination; --rotation for rotation (F4)", &MenuTableRun},
     {"sidereal", ReportKind::kSidereal, false, Options(O::kOutput), kTables, StartScale::kUt, false, false,
-     "Greenwich and local sidereal times (F5)", &RunMenuTable},
+     "Greenwich and local sidereal times (F5)", &MenuTableRun},
     {"riseset", ReportKind::kRiseSet, true, Options(O::kTwilight, O::kExact, O::kOutput),
      Formats(F::kText, F::kRecords, F::kCsv, F::kSvg), StartScale::kTdt, true, false,
      "rise, transit and set; --twilight adds twilight, SUN only (F6);\n"
      "--exact: true crossings, day by day in zone time",
-     &RunRiseSet, &CheckRiseSet},
+     &RiseSetRun, &CheckRiseSet},
     {"navigation", ReportKind::kNavigation, true, Options(O::kOutput), kTables, StartScale::kUt, false, false,
-     "navigation table for an object and the Sun, or ALL (F7)", &RunMenuTable},
+     "navigation table for an object and the Sun, or ALL (F7)", &MenuTableRun},
     {"daily", ReportKind::kDaily, false, Options(O::kOutput), kTables, StartScale::kTdt, false, false,
-     "daily configuration of the Sun, Moon and planets (F8)", &RunMenuTable},
+     "daily configuration of the Sun, Moon and planets (F8)", &MenuTableRun},
     {"events", ReportKind::kEvents, false, Options(O::kDays, O::kOnly), kPhenomena, StartScale::kUt, true, true,
      "phenomena of the year: Moon phases, seasons, apsides, planets'\n"
      "conjunctions, oppositions, elongations and stations, the Moon's\n"
      "conjunctions (no menu key)",
-     &RunEventsReport},
+     &EventsRun},
     {"altaz", ReportKind::kAltAz, true, Options(O::kOutput), kTables, StartScale::kUt, true, false,
-     "topocentric azimuth and altitude from --start (UT)", &RunSkyReport},
+     "topocentric azimuth and altitude from --start (UT)", &SkyRun},
     {"tonight", ReportKind::kTonight, false, Options(O::kOutput), kTables, StartScale::kZone, true, false,
-     "the night from the start date: Sun, twilight, Moon, planets", &RunSkyReport},
+     "the night from the start date: Sun, twilight, Moon, planets", &SkyRun},
     {"eclipses", ReportKind::kEclipses, false, Options(O::kDays), kPhenomena, StartScale::kUt, true, true,
      "solar and lunar eclipses of the year of the tables (or of\n"
      "--start, --days); with --lat, --lon or --height what is seen there",
-     &RunEclipseReport},
+     &EclipsesRun},
 };
 
 constexpr std::array<std::string_view, 5> kFormatNames = {"text", "records", "csv", "svg", "ics"};

@@ -1,3 +1,5 @@
+// The sky from a place on the command line: altaz, tonight, riseset --exact and apparent
+// --topocentric, each its rows computed once and given in the views of the format.
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -87,7 +89,7 @@ double ZoneMidnightUt(double jd, int zone) { return std::floor(jd - 0.5) + 0.5 -
 
 }  // namespace
 
-RunResult RunSkyReport(const RunRequest& request) {
+RunResult SkyRun(const RunRequest& request) {
   const CommandLineOptions& options = request.options;
   shell::InitialValues values = request.objects.initialValues;
   values.longitude = ephemeris::ReduceLongitude(values.longitude);

@@ -14,7 +14,7 @@ double NewYear(int year) { return static_cast<double>(ephemeris::JulianDayNumber
 
 }  // namespace
 
-RunResult RunEclipseReport(const RunRequest& request) {
+RunResult EclipsesRun(const RunRequest& request) {
   const CommandLineOptions& options = request.options;
   const ephemeris::YearEphemeris& year = request.year;
   // The window: the year of the tables, or from --start (UT) for --days days. A start without
