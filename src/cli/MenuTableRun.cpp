@@ -1,5 +1,5 @@
 // The eight menu reports run from the command line: the request of the options, the report's
-// table function, and the views of its records (text, records) and rows (csv, svg).
+// rows, and the views of its records (text, records, the output file) and of its rows (csv, svg).
 #include <algorithm>
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // its run. Option parsing, refusals, --help and the dispatch read it.
 //
 // A report more is: its ReportKind (cli/CommandLine.h); its row in kReports (cli/ReportTable.cpp);
-// and its run, RunResult RunX(const RunRequest&) declared in cli/ReportRun.h, which computes its
+// and its run, RunResult XRun(const RunRequest&) declared in cli/ReportRun.h, which computes its
 // rows (a computation under src/events or src/reports), formats them with its views (src/views)
 // and returns done, ended at the span edge or refused with a reports::Refusal. An option of its
 // own is an Option and a row of kOptions, a field of CommandLineOptions and its case in TakeValue;
