@@ -5,10 +5,9 @@
 
 #include <string>
 
+#include "menu/ReportDialogs.h"
+#include "menu/Session.h"
 #include "platform/TextConsole.h"
-#include "reports/PositionsReport.h"
-#include "reports/Session.h"
-#include "reports/SiderealTimeReport.h"
 
 namespace {
 
@@ -31,14 +30,14 @@ struct NullScreenSession {
   std::size_t next = 0;
   std::size_t bytes = 0;
   platform::TextConsole console;
-  reports::Session session;
+  menu::Session session;
 };
 
 void PositionsReportOfMars(benchmark::State& state) {
   NullScreenSession run("\x1bOPMARS\n\n");
   for (auto _ : state) {
     run.Replay();
-    reports::PositionsReport(run.session.context);
+    menu::PositionsDialog(run.session.context);
   }
   benchmark::DoNotOptimize(run.bytes);
   state.counters["screenBytesPerRun"] = static_cast<double>(run.bytes) / static_cast<double>(state.iterations());
@@ -49,7 +48,7 @@ void SiderealTimeReport400(benchmark::State& state) {
   NullScreenSession run("\n");
   for (auto _ : state) {
     run.Replay();
-    reports::SiderealTimeReport(run.session.context);
+    menu::SiderealTimeDialog(run.session.context);
   }
   benchmark::DoNotOptimize(run.bytes);
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/CommandLineRun.h"
+#include "menu/Session.h"
 #include "platform/PosixTerminal.h"
-#include "reports/Session.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   }
 
   auto console = deskeph::platform::MakeStandardConsole();
-  deskeph::reports::Session session(*console, loadedYear ? loadedYear->Value() : deskeph::ephemeris::kBuiltInEphemeris);
+  deskeph::menu::Session session(*console, loadedYear ? loadedYear->Value() : deskeph::ephemeris::kBuiltInEphemeris);
   session.SetDefaultsPath(defaultsPath);
   // End of input anywhere acts as F10 does.
   console->SetEndOfInputHandler([&session] {

@@ -71,8 +71,6 @@ bool CatalogFiles::ReadRecord(long n, unsigned char* bytes) const {
 
 std::int16_t CatalogFiles::ChangeCatalog() {
   static const shell::RecordLayout prompt("(A,\\)");
-  static const shell::RecordLayout idAndCount("(A,A,/,A,I5)");
-  static const shell::RecordLayout loaded("(A,I3,A,/)");
   platform::Console& console = sink_.console();
 
   console.ShowCursor();
@@ -82,6 +80,22 @@ std::int16_t CatalogFiles::ChangeCatalog() {
   console.HideCursor();
   if (reply.find_first_not_of(' ') == std::string::npos) return kCatalogDone;
 
+  const std::int16_t status = LoadCatalog(reply);
+  if (status == kCatalogOpenFailed || status == kCatalogBadHeader) return status;
+  console.ShowCursor();
+  sink_.ToScreen(prompt, {" Display list of all objects in catalog? [Yes / No]: "});
+  const std::string answer = sink_.ReadReply();
+  console.HideCursor();
+  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return status;
+  ListCatalog(shownName_);
+  sink_.EndOfReportPause();
+  return status;
+}
+
+std::int16_t CatalogFiles::LoadCatalog(const std::string& reply) {
+  static const shell::RecordLayout idAndCount("(A,A,/,A,I5)");
+  static const shell::RecordLayout loaded("(A,I3,A,/)");
+  failedRecord_ = 0;
   const std::int16_t number = ParseShortInteger(reply);
   memory_.catalogNumber = number > 9 ? std::int16_t{10} : number;
   std::string name;
@@ -93,8 +107,11 @@ std::int16_t CatalogFiles::ChangeCatalog() {
   }
   // Shown in a field of 16 columns, a longer name whole; a typed character takes the columns the
   // screen shows it in.
-  const std::size_t columns = platform::TypedTextColumns(name, sink_.console().Charset());
+  const std::size_t columns = platform::TypedTextColumns(
+      name, sink_.HasScreen() ? sink_.console().Charset() : platform::ScreenCharset::kUtf8);
   const std::string shownName = name + std::string(columns < 16 ? 16 - columns : 0, ' ');
+  name_ = name;
+  shownName_ = shownName;
 
   Close();
   if (!Open(name, memory_.catalogNumber != 99)) {
@@ -140,18 +157,11 @@ std::int16_t CatalogFiles::ChangeCatalog() {
     std::snprintf(record, sizeof record, "%3d", k + 1);  // I3: k + 1 is at most 201
     sink_.Message({"     Error at record ", record, " in catalog file ", platform::Typed(shownName)});
     sink_.ToScreen(AsteriskLine());
+    failedRecord_ = k + 1;
     memory_.lastInMemory = static_cast<std::int16_t>(std::max(k - 1, 1));
     sink_.ToScreen(loaded, {" Data for ", std::int64_t{memory_.lastInMemory}, " Objects now in memory."});
     status = kCatalogReadFailed;
   }
-
-  console.ShowCursor();
-  sink_.ToScreen(prompt, {" Display list of all objects in catalog? [Yes / No]: "});
-  const std::string answer = sink_.ReadReply();
-  console.HideCursor();
-  if (answer.empty() || (answer[0] != 'Y' && answer[0] != 'y')) return status;
-  ListCatalog(shownName);
-  sink_.EndOfReportPause();
   return status;
 }
 
@@ -180,7 +190,7 @@ void CatalogFiles::ListCatalog(const std::string& shownName) {
 void CatalogFiles::PauseAtTerminal() {
   // Else the menu drawn next scrolls the message away before it can be read; a script reads
   // nothing and keeps its steps.
-  if (sink_.console().InputIsTerminal()) sink_.EndOfReportPause();
+  if (sink_.HasScreen() && sink_.console().InputIsTerminal()) sink_.EndOfReportPause();
 }
 
 std::int16_t CatalogFiles::LoadNextCatalogBlock() {

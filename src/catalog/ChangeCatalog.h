@@ -28,6 +28,12 @@ class CatalogFiles final : public CatalogPager {
 
   // The dialogue of F9. Returns 0 (done or cancelled), 5, 7 or 8.
   std::int16_t ChangeCatalog();
+  // Its work without the dialogue: the catalog of a number or a file name as F9 takes it,
+  // opened and its first block loaded. Returns 0, 5, 7 or 8.
+  std::int16_t LoadCatalog(const std::string& numberOrName);
+  // Of the last load: the file's name, and the file record that could not be read (status 8).
+  const std::string& fileName() const { return name_; }
+  int failedRecord() const { return failedRecord_; }
 
   // Reads the block after the one in memory (wrapping to record 1). With no catalog file open
   // the block in memory stays as it is and nothing is read; so it does when the file ends before
@@ -48,7 +54,10 @@ class CatalogFiles final : public CatalogPager {
   shell::ReportSink& sink_;
   std::string dataDirectory_;
   int fileDescriptor_ = -1;
-  bool fileEndMet_ = false;  // the last block read found the file ended before its first record
+  bool fileEndMet_ = false;
+  std::string name_;
+  std::string shownName_;  // in a field of 16 columns
+  int failedRecord_ = 0;  // the last block read found the file ended before its first record
 };
 
 }  // namespace deskeph::catalog

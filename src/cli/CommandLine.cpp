@@ -8,11 +8,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "cli/EventsReport.h"
+#include "cli/ReportTable.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
 #include "shell/InitialValues.h"
+#include "views/EventsViews.h"
 
 #ifndef DESKEPH_VERSION
 #define DESKEPH_VERSION "0.0.0"
@@ -21,45 +22,6 @@
 namespace deskeph::cli {
 
 namespace {
-
-struct ReportRow {
-  std::string_view name;
-  ReportKind kind;
-};
-
-constexpr std::array<ReportRow, 13> kReports = {{
-    {"apparent", ReportKind::kApparent},
-    {"astrometric", ReportKind::kAstrometric},
-    {"heliocentric", ReportKind::kHeliocentric},
-    {"barycentric", ReportKind::kBarycentric},
-    {"physical", ReportKind::kPhysical},
-    {"sidereal", ReportKind::kSidereal},
-    {"riseset", ReportKind::kRiseSet},
-    {"navigation", ReportKind::kNavigation},
-    {"daily", ReportKind::kDaily},
-    {"events", ReportKind::kEvents},
-    {"altaz", ReportKind::kAltAz},
-    {"tonight", ReportKind::kTonight},
-    {"eclipses", ReportKind::kEclipses},
-}};
-
-struct FormatRow {
-  std::string_view name;
-  OutputFormat format;
-};
-
-constexpr std::array<FormatRow, 5> kFormats = {{
-    {"text", OutputFormat::kText},
-    {"records", OutputFormat::kRecords},
-    {"csv", OutputFormat::kCsv},
-    {"svg", OutputFormat::kSvg},
-    {"ics", OutputFormat::kIcs},
-}};
-
-bool TakesObject(ReportKind kind) {
-  return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight && kind != ReportKind::kEclipses;
-}
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
 bool ParseReal(std::string_view text, double& value) {
@@ -133,57 +95,42 @@ bool ParseIsoDate(std::string_view text, double& julianDate) {
 }
 
 bool FormatOf(std::string_view name, OutputFormat& format) {
-  for (const FormatRow& row : kFormats) {
-    if (row.name == name) {
-      format = row.format;
+  const auto names = FormatNameList();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) {
+      format = static_cast<OutputFormat>(i);
       return true;
     }
   }
   return false;
 }
 
-std::string_view FormatNameOf(OutputFormat format) {
-  for (const FormatRow& row : kFormats) {
-    if (row.format == format) return row.name;
-  }
-  return {};
+std::string NameList(std::span<const std::string_view> names) {
+  std::string list;
+  for (std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+  return list;
 }
 
-std::string FormatNames() {
-  std::string names;
-  for (const FormatRow& row : kFormats) names += (names.empty() ? "" : ", ") + std::string(row.name);
-  return names;
+std::string FormatNames() { return NameList(FormatNameList()); }
+
+// getopt's ids of the options: 256 and up in the order of the vocabulary; -h is 'h'.
+constexpr int kFirstId = 256;
+int IdOf(Option option) { return kFirstId + static_cast<int>(option); }
+
+// getopt's table, made from the vocabulary.
+const std::vector<option>& LongOptions() {
+  static const std::vector<option> options = [] {
+    std::vector<option> list;
+    for (const OptionRow& row : OptionTable()) {
+      static std::vector<std::string> names;  // stable storage for the names
+      list.push_back(option{row.name.data(), row.valueName.empty() ? no_argument : required_argument, nullptr,
+                            IdOf(row.option)});
+    }
+    list.push_back(option{nullptr, 0, nullptr, 0});
+    return list;
+  }();
+  return options;
 }
-
-enum OptionId {
-  kHelp = 'h',
-  kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric,
-};
-
-constexpr option kLongOptions[] = {
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {"start", required_argument, nullptr, kStart},
-    {"interval", required_argument, nullptr, kInterval},
-    {"lines", required_argument, nullptr, kLines},
-    {"lat", required_argument, nullptr, kLatitude},
-    {"lon", required_argument, nullptr, kLongitude},
-    {"zone", required_argument, nullptr, kZone},
-    {"catalog", required_argument, nullptr, kCatalog},
-    {"defaults", required_argument, nullptr, kDefaults},
-    {"format", required_argument, nullptr, kFormat},
-    {"output", required_argument, nullptr, kOutput},
-    {"year", required_argument, nullptr, kYearOption},
-    {"rotation", no_argument, nullptr, kRotation},
-    {"twilight", no_argument, nullptr, kTwilight},
-    {"days", required_argument, nullptr, kDays},
-    {"only", required_argument, nullptr, kOnly},
-    {"height", required_argument, nullptr, kHeight},
-    {"exact", no_argument, nullptr, kExact},
-    {"topocentric", no_argument, nullptr, kTopocentric},
-    {nullptr, 0, nullptr, 0},
-};
 
 // The long options whose names begin with a long option as given (up to any '='): getopt takes an
 // unambiguous abbreviation such as --lin, and refuses --l. Null when there is none or the text
@@ -194,7 +141,7 @@ const option* MatchLongOption(std::string_view given, int& matches) {
   given.remove_prefix(2);
   given = given.substr(0, given.find('='));
   const option* first = nullptr;
-  for (const option& o : kLongOptions) {
+  for (const option& o : LongOptions()) {
     if (o.name == nullptr || std::string_view(o.name).substr(0, given.size()) != given) continue;
     if (std::string_view(o.name) == given) {  // an exact name is never ambiguous
       matches = 1;
@@ -206,75 +153,75 @@ const option* MatchLongOption(std::string_view given, int& matches) {
 }
 
 // One option's value into the options; false with a message when it is not acceptable.
-bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std::string& error) {
+bool TakeValue(Option id, std::string_view value, CommandLineOptions& options, std::string& error) {
   const std::string quoted = "'" + std::string(value) + "'";
   double real = 0.0;
   long whole = 0;
   switch (id) {
-    case kStart:
+    case Option::kStart:
       if (!ParseDate(value, real)) {
         error = "--start " + quoted + ": not a date (a Julian date, yymmdd.hhmmss, or YYYY-MM-DD[Thh:mm[:ss]])";
         return false;
       }
       options.startDate = real;
       return true;
-    case kInterval:
+    case Option::kInterval:
       if (!ParseStep(value, real)) {
         error = "--interval " + quoted + ": not a step (days, or a number with d, h, m or s; 0 to 999 days)";
         return false;
       }
       options.intervalDays = real;
       return true;
-    case kLines:
+    case Option::kLines:
       if (!ParseInteger(value, whole) || whole < 1 || whole > 32767) {
         error = "--lines " + quoted + ": not a number of lines from 1 to 32767";
         return false;
       }
       options.lineCount = static_cast<int>(whole);
       return true;
-    case kLatitude:
+    case Option::kLatitude:
       if (!ParseReal(value, real) || real < -90.0 || real > 90.0) {
         error = "--lat " + quoted + ": not a latitude in degrees from -90 to 90 (north positive)";
         return false;
       }
       options.latitude = real;
       return true;
-    case kLongitude:
+    case Option::kLongitude:
       if (!ParseReal(value, real) || real < -360.0 || real > 360.0) {
         error = "--lon " + quoted + ": not a longitude in degrees from -360 to 360 (east positive)";
         return false;
       }
       options.longitude = real;
       return true;
-    case kZone:
+    case Option::kZone:
       if (!ParseInteger(value, whole) || whole < -23 || whole > 23) {
         error = "--zone " + quoted + ": not a whole number of hours from -23 to 23 (zone time minus UT)";
         return false;
       }
       options.timeZone = static_cast<int>(whole);
       return true;
-    case kHeight:
+    case Option::kHeight:
       if (!ParseReal(value, real) || real < shell::kLowestHeight || real > shell::kHighestHeight) {
         error = "--height " + quoted + ": not a height in metres above the WGS84 ellipsoid from -12000 to 100000";
         return false;
       }
       options.height = real;
       return true;
-    case kCatalog:
+    case Option::kCatalog:
       if (value.find_first_not_of(' ') == std::string_view::npos) {
         error = "--catalog " + quoted + ": give a catalog number or a file name";
         return false;
       }
       options.catalog = std::string(value);
       return true;
-    case kDefaults:
+    case Option::kDefaults:
       if (value.empty()) {
         error = "--defaults: the file name is empty";
         return false;
       }
       options.defaults = std::string(value);
       return true;
-    case kOutput:
+    case Option::kOutput:
       // F2 reads the name into 40 characters, trailing blanks dropped.
       if (value.find_first_not_of(' ') == std::string_view::npos || value.size() > 40 || value.back() == ' ') {
         error = "--output " + quoted + ": give a file name of 1 to 40 characters, not ending in a blank";
@@ -282,13 +229,13 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       }
       options.output = std::string(value);
       return true;
-    case kFormat:
+    case Option::kFormat:
       if (!FormatOf(value, options.format)) {
         error = "--format " + quoted + ": not a format (" + FormatNames() + ")";
         return false;
       }
       return true;
-    case kYearOption:
+    case Option::kYear:
       if (!ParseInteger(value, whole) || whole < ephemeris::kFirstYear || whole > ephemeris::kLastYear) {
         error = "--year " + quoted + ": the years are " + std::to_string(ephemeris::kFirstYear) + " to " +
                 std::to_string(ephemeris::kLastYear);
@@ -296,15 +243,15 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       }
       options.year = static_cast<int>(whole);
       return true;
-    case kDays:
+    case Option::kDays:
       if (!ParseReal(value, real) || real <= 0.0 || real > 400.0) {
         error = "--days " + quoted + ": not a number of days above 0, at most 400";
         return false;
       }
       options.days = real;
       return true;
-    case kOnly: {
-      options.onlyGroups.clear();
+    case Option::kOnly: {
+      // Each --only adds its groups to those before it.
       std::string_view rest = value;
       while (true) {
         const std::string_view name = rest.substr(0, rest.find(','));
@@ -371,12 +318,7 @@ bool ParseStep(std::string_view text, double& days) {
   return days <= 999.0;
 }
 
-std::string_view ReportName(ReportKind kind) {
-  for (const ReportRow& row : kReports) {
-    if (row.kind == kind) return row.name;
-  }
-  return {};
-}
+std::string_view ReportName(ReportKind kind) { return RowOf(kind).name; }
 
 bool IsInteractive(const CommandLineOptions& options) {
   return !options.help && !options.version && !options.report;
@@ -388,7 +330,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   opterr = 0;
   bool onlyDefaults = true;
   int id = 0;
-  while ((id = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1) {
+  while ((id = getopt_long(argc, argv, ":h", LongOptions().data(), nullptr)) != -1) {
     if (id == '?') {
       // getopt names a failed short option in optopt; a failed long option is the argument itself.
       const std::string argument = argv[optind - 1];
@@ -411,17 +353,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
       error = "option '" + std::string(argv[optind - 1]) + "' needs a value";
       return false;
     }
+    const Option given = id == 'h' ? Option::kHelp : static_cast<Option>(id - kFirstId);
+    options.given |= Options(given);
     // --defaults and --year also concern the interactive program.
-    if (id != kDefaults && id != kYearOption) onlyDefaults = false;
-    switch (id) {
-      case kHelp: options.help = true; break;
-      case kVersion: options.version = true; break;
-      case kRotation: options.rotation = true; break;
-      case kTwilight: options.twilight = true; break;
-      case kExact: options.exact = true; break;
-      case kTopocentric: options.topocentric = true; break;
+    if (given != Option::kDefaults && given != Option::kYear) onlyDefaults = false;
+    switch (given) {
+      case Option::kHelp: options.help = true; break;
+      case Option::kVersion: options.version = true; break;
+      case Option::kRotation: options.rotation = true; break;
+      case Option::kTwilight: options.twilight = true; break;
+      case Option::kExact: options.exact = true; break;
+      case Option::kTopocentric: options.topocentric = true; break;
       default:
-        if (!TakeValue(id, optarg != nullptr ? optarg : "", options, error)) return false;
+        if (!TakeValue(given, optarg != nullptr ? optarg : "", options, error)) return false;
         break;
     }
   }
@@ -433,16 +377,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "no report named (see deskeph --help)";
     return false;
   }
-  for (const ReportRow& row : kReports) {
-    if (row.name == operands[0]) options.report = row.kind;
-  }
-  if (!options.report) {
+  const ReportRow* report = FindReport(operands[0]);
+  if (report == nullptr) {
     error = "unknown report '" + std::string(operands[0]) + "' (see deskeph --help)";
     return false;
   }
-  const ReportKind kind = *options.report;
-  const std::string name(ReportName(kind));
-  if (!TakesObject(kind)) {
+  options.report = report->kind;
+  const std::string name(report->name);
+  if (!report->takesObject) {
     if (operands.size() > 1) {
       error = "the " + name + " report takes no object ('" + std::string(operands[1]) + "')";
       return false;
@@ -458,156 +400,137 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     }
     options.object = std::string(operands[1]);
   }
-  if (options.rotation && kind != ReportKind::kPhysical) {
-    error = "--rotation is for the physical report";
-    return false;
-  }
-  if (options.twilight && kind != ReportKind::kRiseSet) {
-    error = "--twilight is for the riseset report";
-    return false;
-  }
-  if (options.exact && kind != ReportKind::kRiseSet) {
-    error = "--exact is for the riseset report";
-    return false;
-  }
-  if (options.topocentric && kind != ReportKind::kApparent) {
-    error = "--topocentric is for the apparent report";
-    return false;
-  }
-  if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents &&
-      !(options.days && kind == ReportKind::kEclipses)) {
-    error = options.days ? "--days is for the events report and the eclipses report" : "--only is for the events report";
-    return false;
-  }
-  if (kind == ReportKind::kEvents) {
-    // The menu's values that the phenomena do not use, refused rather than passed over.
-    const std::pair<bool, const char*> unused[] = {
-        {options.intervalDays.has_value(), "--interval"}, {options.lineCount.has_value(), "--lines"},
-        {options.latitude.has_value(), "--lat"},          {options.longitude.has_value(), "--lon"},
-        {options.catalog.has_value(), "--catalog"},       {options.output.has_value(), "--output"},
-    };
-    for (const auto& [given, option] : unused) {
-      if (given) {
-        error = std::string(option) + " is not for the events report (see deskeph --help)";
-        return false;
-      }
+  // A report's own options, given to a report that has no use for them.
+  for (const OptionRow& row : OptionTable()) {
+    if (row.kind != OptionKind::kOwn || row.option == Option::kFormat || !Has(options.given, row.option) ||
+        Has(report->own, row.option)) {
+      continue;
     }
-  }
-  if (kind == ReportKind::kEclipses) {
-    if (options.latitude.has_value() != options.longitude.has_value()) {
-      error = options.latitude ? "--lat needs --lon as well" : "--lon needs --lat as well";
-      return false;
+    std::string takers;
+    for (const ReportRow& other : ReportTable()) {
+      if (Has(other.own, row.option)) takers += (takers.empty() ? "" : ", ") + std::string(other.name);
     }
-    if (options.height && !options.latitude) {
-      error = "--height needs --lat and --lon";
-      return false;
-    }
-    if (options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
-        options.format != OutputFormat::kIcs) {
-      error = "--format '" + std::string(FormatNameOf(options.format)) + "': the eclipses report is given as text, csv or ics";
-      return false;
-    }
-    return true;
-  }
-  if (kind == ReportKind::kEvents && options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
-      options.format != OutputFormat::kIcs) {
-    error = "--format: the events report is given as text, csv or ics";
+    error = "--" + std::string(row.name) + " is not for the " + name + " report (it is for " + takers + ")";
     return false;
   }
-  if (options.format == OutputFormat::kIcs && kind != ReportKind::kEvents) {
-    error = "--format 'ics': not a format of this report: ics is the calendar of the events and eclipses reports";
+  if (!Has(report->formats, options.format)) {
+    std::vector<std::string_view> formats;
+    for (std::size_t i = 0; i < FormatNameList().size(); ++i) {
+      if (Has(report->formats, static_cast<OutputFormat>(i))) formats.push_back(FormatNameList()[i]);
+    }
+    error = "--format '" + std::string(FormatName(options.format)) + "': not a format of the " + name + " report (" +
+            NameList(formats) + ")";
     return false;
   }
-  if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
-    error = "--format 'svg': not a format of this report: svg is the daylight chart of riseset SUN --twilight";
-    return false;
-  }
-  return true;
+  return report->check == nullptr || report->check(options, error);
 }
 
+namespace {
+
+// A label and its help: the help's first line after the label at the column, the others below.
+void AddHelp(std::string& text, std::string_view label, std::string_view help, std::size_t column) {
+  std::string line = "  " + std::string(label);
+  if (line.size() < column) {
+    line += std::string(column - line.size(), ' ');
+  } else {
+    text += line + "\n";
+    line = std::string(column, ' ');
+  }
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = help.find('\n', start);
+    text += line + std::string(help.substr(start, end == std::string_view::npos ? end : end - start)) + "\n";
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+    line = std::string(column, ' ');
+  }
+}
+
+std::string_view ScaleName(StartScale scale) {
+  switch (scale) {
+    case StartScale::kTdt: return "TDT";
+    case StartScale::kUt: return "UT";
+    case StartScale::kZone: return "zone time";
+  }
+  return "";
+}
+
+}  // namespace
+
 std::string UsageText() {
-  return R"(Usage: deskeph                          the interactive program (menu of function keys)
-       deskeph [OPTIONS] REPORT [OBJECT]  one report to standard output
-       deskeph --help | -h
-       deskeph --version
+  std::string text =
+      "Usage: deskeph                          the interactive program (menu of function keys)\n"
+      "       deskeph [OPTIONS] REPORT [OBJECT]  one report to standard output\n"
+      "       deskeph --help | -h\n"
+      "       deskeph --version\n"
+      "\n"
+      "Reports (the menu key in brackets); [the time scale of --start; the formats;\n"
+      "the report's own options]:\n";
+  for (const ReportRow& row : ReportTable()) {
+    AddHelp(text, std::string(row.name) + (row.takesObject ? " OBJECT" : ""), row.help, 24);
+    std::string formats;
+    for (std::size_t i = 0; i < FormatNameList().size(); ++i) {
+      if (Has(row.formats, static_cast<OutputFormat>(i))) {
+        formats += (formats.empty() ? "" : " ") + std::string(FormatNameList()[i]);
+      }
+    }
+    std::string own;
+    for (const OptionRow& option : OptionTable()) {
+      if (option.kind == OptionKind::kOwn && option.option != Option::kFormat && Has(row.own, option.option)) {
+        own += " --" + std::string(option.name);
+      }
+    }
+    text += std::string(24, ' ') + "[" + std::string(ScaleName(row.scale)) + "; " + formats +
+            (own.empty() ? "" : ";" + own) + "]\n";
+  }
+  text +=
+      "\n"
+      "OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),\n"
+      "a catalog record number, with _ for a blank and ? for any character.\n"
+      "\n"
+      "Initial values, each over the defaults file's; every report takes them and uses\n"
+      "those it needs:\n";
+  for (const OptionRow& row : OptionTable()) {
+    if (row.kind != OptionKind::kInitialValue) continue;
+    AddHelp(text, "--" + std::string(row.name) + (row.valueName.empty() ? "" : " " + std::string(row.valueName)),
+            row.help, 22);
+  }
+  text += "\nOptions of their reports, refused by the others:\n";
+  for (const OptionRow& row : OptionTable()) {
+    if (row.kind != OptionKind::kOwn) continue;
+    AddHelp(text, "--" + std::string(row.name) + (row.valueName.empty() ? "" : " " + std::string(row.valueName)),
+            row.help, 22);
+  }
+  text +=
+      "  -h, --help          this text\n"
+      "  --version           the version, the ephemeris span and the years of --year\n"
+      "\n"
+      "A value option given twice takes the last; --only given twice adds up.\n"
+      "Exit status: 0 done, 2 usage or input error (message on standard error),\n"
+      "3 the table ended early at the edge of the ephemeris span.\n"
+      "\n"
+      "Examples:\n"
+      "  deskeph apparent MARS --start 1991-03-21 --lines 10\n"
+      "  deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7\n"
+      "  deskeph sidereal --start 2448300.5 --interval 6h --format csv\n"
+      "  deskeph events --only phases --only seasons --year 2027 --format ics > sky-2027.ics\n"
+      "  deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30\n"
+      "  deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10\n"
+      "  deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5\n";
+  return text;
+}
 
-Reports (the menu key in brackets):
-  apparent OBJECT       apparent geocentric places (F3 F1); --topocentric: from the place
-  astrometric OBJECT    astrometric geocentric places (F3 F2)
-  heliocentric OBJECT   heliocentric ecliptic coordinates of date (F3 F3)
-  barycentric OBJECT    barycentric rectangular coordinates (F3 F4)
-  physical OBJECT       physical ephemeris, illumination; --rotation for rotation (F4)
-  sidereal              Greenwich and local sidereal times (F5)
-  riseset OBJECT        rise, transit and set; --twilight adds twilight, SUN only (F6);
-                        --exact: true crossings, day by day in zone time
-  navigation OBJECT     navigation table for an object and the Sun, or ALL (F7)
-  daily                 daily configuration of the Sun, Moon and planets (F8)
-  events                phenomena of the year: Moon phases, seasons, apsides, planets'
-                        conjunctions, oppositions, elongations and stations, the Moon's
-                        conjunctions (no menu key)
-  altaz OBJECT          topocentric azimuth and altitude from --start (UT)
-  tonight               the night from the start date: Sun, twilight, Moon, planets
-  eclipses              solar and lunar eclipses of the year of the tables (or of
-                        --start, --days); with --lat and --lon what is seen there
-
-OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
-a catalog record number, with _ for a blank and ? for any character.
-
-Options (each overrides the defaults file):
-  --start DATE        Julian date (2448300.5), yymmdd.hhmmss (910101.12) or ISO 8601
-                      (1991-03-21, 1991-03-21T18:00, 1991-03-21T18:00:30), in the
-                      report's time scale: TDT for places, UT for sidereal, navigation,
-                      events and eclipses
-                      (yy: 1950 to 2049; 2050 to 2059 as a Julian date or ISO 8601)
-  --interval STEP     days (1, 0.25) or with a unit: 6h, 30m, 90s, 2d
-  --lines N           number of table lines
-  --lat DEG           latitude, north positive
-  --lon DEG           longitude, east positive
-  --zone H            time zone, zone time minus UT, whole hours
-  --height M          metres above the WGS84 ellipsoid (default 0; -12000 to 100000)
-  --catalog N|FILE    catalog number or catalog file, as F9
-  --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
-  --format FORMAT     text (default; as on the screen), records (the bytes F2's file
-                      receives: code page 437, carriage control, CR LF), csv, svg
-                      (riseset SUN --twilight: the daylight and twilight chart),
-                      ics (events, eclipses: an iCalendar file)
-  --output FILE       also append the records to FILE, as F2 does
-  --year YYYY         the year of the ephemeris, 1960 to 2059 (default 1991, built in;
-                      also for the interactive program)
-  --rotation          physical: the rotation table
-  --twilight          riseset SUN: the twilight table as well
-  --days N            events, eclipses: the window's days from --start (UT; default
-                      the year of the tables, January 1 0h UT to January 1 0h UT)
-  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses
-  --exact             riseset: exact rise, transit and set (and twilight) by day
-  --topocentric       apparent: places seen from the observer
-  -h, --help          this text
-  --version           the version, the ephemeris span and the years of --year
-
-Exit status: 0 done, 2 usage or input error (message on standard error),
-3 the table ended early at the edge of the ephemeris span.
-
-Examples:
-  deskeph apparent MARS --start 1991-03-21 --lines 10
-  deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7
-  deskeph sidereal --start 2448300.5 --interval 6h --format csv
-  deskeph events --only phases,seasons --year 2027 --format ics > sky-2027.ics
-  deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30
-  deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10
-  deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5
-)";
+std::string SpanText(const ephemeris::EphemerisSpan& span) {
+  const shell::CalendarDate first = shell::JulianToCalendar(span.firstDate);
+  const shell::CalendarDate last = shell::JulianToCalendar(span.lastDate);
+  char text[160];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d to %04d-%02d-%02d (JD %.1f to %.1f, TDB)", first.year,
+                first.month, first.day, last.year, last.month, last.day, span.firstDate, span.lastDate);
+  return text;
 }
 
 std::string VersionText(const ephemeris::YearEphemeris& year, const std::string& source) {
-  const ephemeris::EphemerisSpan& span = year.span;
-  const shell::CalendarDate first = shell::JulianToCalendar(span.firstDate);
-  const shell::CalendarDate last = shell::JulianToCalendar(span.lastDate);
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "deskeph %s\nEphemeris span: %d %.*s %d to %d %.*s %d (JD %.1f to %.1f, TDB)\n",
-                DESKEPH_VERSION, first.year, static_cast<int>(first.monthName.size()), first.monthName.data(), first.day,
-                last.year, static_cast<int>(last.monthName.size()), last.monthName.data(), last.day, span.firstDate,
-                span.lastDate);
+  const std::string text = "deskeph " DESKEPH_VERSION "\nEphemeris span: " + SpanText(year.span) + "\n";
   char yearText[160];
   std::snprintf(yearText, sizeof yearText, "Tables of the year %d, TDT - UT %.2f s\nWith --year: %d to %d\n",
                 year.year, year.deltaT, ephemeris::kFirstYear, ephemeris::kLastYear);

@@ -1,6 +1,7 @@
 // The command line: the options and the report they ask for, read with getopt_long.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace deskeph::cli {
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
                         kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses };
 
-// Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
+// Output formats; their names are a list in cli/ReportTable.cpp.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };
 
 struct CommandLineOptions {
@@ -39,10 +40,11 @@ struct CommandLineOptions {
   bool twilight = false;  // riseset: the twilight table as well
   std::optional<int> year;  // the tables of this year (1960 to 2059) in place of the built-in ones
   std::optional<double> days;                  // events, eclipses: the window's length, days
-  std::vector<events::EventGroup> onlyGroups;  // events: the groups of --only (empty: all)
+  std::vector<events::EventGroup> onlyGroups;  // events: the groups of every --only (empty: all)
   std::optional<double> height;  // metres above the WGS84 ellipsoid (the sky reports, eclipses)
   bool exact = false;        // riseset: true crossings found with the event search
   bool topocentric = false;  // apparent: places seen from the observer
+  std::uint32_t given = 0;   // the options given, as bits of cli::Option (cli/ReportTable.h)
 };
 
 // Reads the arguments (argv[0] is the program). Returns false with a message (without the
@@ -65,5 +67,9 @@ std::string VersionText(const ephemeris::YearEphemeris& year = ephemeris::kBuilt
 
 // The report's name on the command line.
 std::string_view ReportName(ReportKind kind);
+
+// The span of the tables as --version and the refusals of a window state it:
+// "1990-12-17 to 1992-01-26 (JD 2448240.5 to 2448640.5, TDB)".
+std::string SpanText(const ephemeris::EphemerisSpan& span);
 
 }  // namespace deskeph::cli

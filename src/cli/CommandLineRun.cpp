@@ -3,120 +3,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 
-#include "cli/AnsweringConsole.h"
-#include "cli/CsvTable.h"
-#include "cli/DaylightChart.h"
-#include "cli/EclipseReport.h"
-#include "cli/EventsReport.h"
-#include "cli/SkyReports.h"
-#include "ephemeris/DayNumber.h"
-#include "platform/CodePage437.h"
+#include "catalog/CatalogStarSource.h"
+#include "catalog/ChangeCatalog.h"
+#include "cli/ReportTable.h"
 #include "platform/DataDirectory.h"
-#include "reports/DailyConfigurationReport.h"
-#include "reports/NavigationReport.h"
-#include "reports/PhysicalEphemerisReport.h"
-#include "reports/PositionsReport.h"
-#include "reports/RiseSetReport.h"
-#include "reports/Session.h"
-#include "reports/SiderealTimeReport.h"
+#include "reports/ReportObjects.h"
+#include "shell/DateConversion.h"
 #include "shell/InitialValues.h"
+#include "views/CsvTable.h"
 
 namespace deskeph::cli {
 
 namespace {
 
-// Takes the report records for the output in the chosen format; the first record is announced
-// first, before the output file has anything of it.
-class RecordCollector final : public shell::ReportRecordObserver {
- public:
-  using FirstRecord = std::function<void(std::span<const shell::LayoutValue>)>;
-  // expectedBytes: room for the table made at once, so that it is not copied as it grows.
-  RecordCollector(OutputFormat format, FirstRecord first, std::size_t expectedBytes)
-      : format_(format), first_(std::move(first)) {
-    if (format == OutputFormat::kText || format == OutputFormat::kRecords) bytes_.reserve(expectedBytes);
-  }
-
-  void ReportRecord(const shell::RecordLayout& screen, const shell::RecordLayout& file,
-                    std::span<const shell::LayoutValue> values, const shell::LayoutOutput& screenRecords) override {
-    if (count_++ == 0 && first_) first_(values);
-    switch (format_) {
-      case OutputFormat::kText:
-        // As the screen shows it: carriage control dropped, code page 437 as the screen translates it.
-        for (const std::string& record : screenRecords.Records()) {
-          // The blank records before the table's first line only clear the screen.
-          if (bytes_.empty() && record.find_first_not_of(' ') == std::string::npos) continue;
-          if (!record.empty()) platform::AppendCp437ForScreen(bytes_, std::string_view(record).substr(1), charset_);
-          bytes_ += '\n';
-        }
-        break;
-      case OutputFormat::kRecords: {
-        // As the output file receives it.
-        const shell::LayoutOutput* records = &screenRecords;
-        if (&screen != &file) {
-          file.WriteInto(values, output_);
-          records = &output_;
-        }
-        for (const std::string& record : records->Records()) {
-          bytes_ += record;
-          bytes_ += "\r\n";
-        }
-        break;
-      }
-      case OutputFormat::kCsv:  // a view of the report's rows
-      case OutputFormat::kSvg:
-      case OutputFormat::kIcs: break;
-    }
-  }
-
-  bool TakesScreenRecords() const override { return format_ == OutputFormat::kText || format_ == OutputFormat::kRecords; }
-
-  int count() const { return count_; }
-  std::string& bytes() { return bytes_; }
-
- private:
-  // Text follows the locale's character set, as the screen does.
-  const platform::ScreenCharset charset_ = platform::ScreenCharsetOfLocale();
-  OutputFormat format_;
-  FirstRecord first_;
-  int count_ = 0;
-  shell::LayoutOutput output_;
-  std::string bytes_;
-};
-
-// Messages by which a report refuses its object or the date; the table is then not given.
-constexpr std::string_view kRefusals[] = {
-    "Name not found",
-    "Impossible coordinate request!",
-    "Choice is for solar system objects only.",
-    "Object must be a planet.",
-    "Cannot compute Physical Ephemeris of Earth.",
-    "'ALL' option requires Catalog 1.",
-};
-
-// The ephemeris' messages at the edge of its span.
-constexpr std::string_view kSpanMessages[] = {"before first allowed date", "after last allowed date"};
-
-// A refusal of the menu without its invitation to try again, which a command line cannot follow.
-std::string WithoutTryAgain(std::string_view record) {
-  std::string result = Trimmed(record);
-  bool stripped = true;
-  while (stripped) {
-    stripped = false;
-    for (std::string_view suffix : {"Try again.", "Try again"}) {
-      if (result.size() > suffix.size() && result.ends_with(suffix)) {
-        result = Trimmed(std::string_view(result).substr(0, result.size() - suffix.size()));
-        stripped = true;
-      }
-    }
-  }
-  return result;
-}
+using reports::Refusal;
+using reports::ReportStatus;
 
 void Say(std::string& errors, std::string_view message) {
   errors += "deskeph: ";
@@ -137,49 +44,66 @@ bool IsReadableFile(const std::string& path, std::string& reason) {
   return true;
 }
 
-// Loads the catalog of --catalog as F9 does; false with the message when it cannot be read.
-bool LoadCatalog(const CommandLineOptions& options, AnsweringConsole& console, reports::Session& session,
-                 std::string& errors) {
-  const std::int16_t status = session.catalogFiles.ChangeCatalog();
-  if (status != catalog::kCatalogDone) {
-    std::string message = Trimmed(console.FindScreenRecord("Error"));
-    if (message.empty()) message = "the catalog could not be read";
-    Say(errors, "--catalog '" + *options.catalog + "': " + message);
-    return false;
+// The catalog of --catalog, loaded as F9 loads it; false with the message when it cannot be.
+bool LoadCatalog(const std::string& given, catalog::CatalogFiles& files, std::string& errors) {
+  const std::int16_t status = files.LoadCatalog(given);
+  if (status == catalog::kCatalogDone) return true;
+  std::string message;
+  switch (status) {
+    case catalog::kCatalogOpenFailed: message = "Error opening catalog file: " + files.fileName(); break;
+    case catalog::kCatalogBadHeader: message = "Error in header record in catalog file: " + files.fileName(); break;
+    default:
+      message = "Error at record " + std::to_string(files.failedRecord()) + " in catalog file " + files.fileName();
+      break;
   }
-  console.ClearScreenRecords();
-  return true;
+  Say(errors, "--catalog '" + given + "': " + message);
+  return false;
 }
 
-void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
-  switch (kind) {
-    case ReportKind::kApparent:
-    case ReportKind::kAstrometric:
-    case ReportKind::kHeliocentric:
-    case ReportKind::kBarycentric: reports::PositionsReport(context); break;
-    case ReportKind::kPhysical: reports::PhysicalEphemerisReport(context); break;
-    case ReportKind::kSidereal: reports::SiderealTimeReport(context); break;
-    case ReportKind::kRiseSet: reports::RiseSetReport(context); break;
-    case ReportKind::kNavigation: reports::NavigationReport(context); break;
-    case ReportKind::kDaily: reports::DailyConfigurationReport(context); break;
-    case ReportKind::kEvents: break;  // no menu function: RunEventsReport
-    case ReportKind::kAltAz:
-    case ReportKind::kTonight: break;  // run by RunSkyReport
-    case ReportKind::kEclipses: break;  // computed as rows, not by a menu function
+// A refusal in the command line's words.
+std::string RefusalMessage(Refusal refusal, const CommandLineOptions& options, const RunResult& result,
+                           const ephemeris::YearEphemeris& year) {
+  switch (refusal) {
+    case Refusal::kNameNotFound: return "'" + options.object + "': Name not found.";
+    case Refusal::kImpossibleCoordinate: return "Impossible coordinate request!";
+    case Refusal::kSolarSystemOnly: return "Choice is for solar system objects only.";
+    case Refusal::kMustBePlanet: return "Object must be a planet.";
+    case Refusal::kPhysicalOfEarth: return "Cannot compute Physical Ephemeris of Earth.";
+    case Refusal::kAllNeedsCatalog1: return "'ALL' option requires Catalog 1.";
+    case Refusal::kUncomputableRecord: return std::string(catalog::kUncomputableRecordMessage);
+    case Refusal::kTwilightSunOnly: return "--twilight: the twilight table is given for the SUN only";
+    case Refusal::kObserverOnEarth: return "'" + options.object + "': the observer stands on the Earth";
+    case Refusal::kNoLines: return "the number of lines must be at least 1";
+    case Refusal::kOutsideSpan:
+      return "--start: outside the " + std::string(result.window.what) + ", " +
+             WindowText(result.window.first, result.window.last, result.window.scale) + "; the tables span " +
+             SpanText(year.span);
   }
+  return "the report gave no table";
 }
 
-std::int16_t PositionKey(ReportKind kind) {
-  switch (kind) {
-    case ReportKind::kApparent: return platform::kScanF1;
-    case ReportKind::kAstrometric: return platform::kScanF1 + 1;
-    case ReportKind::kHeliocentric: return platform::kScanF1 + 2;
-    case ReportKind::kBarycentric: return platform::kScanF1 + 3;
-    default: return 0;
-  }
+// Takes away an output file this run created and left empty.
+void RemoveIfCreatedEmpty(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) unlink(path.c_str());
 }
 
 }  // namespace
+
+std::string WindowText(double first, double last, std::string_view scale) {
+  // To the minute, inward: every minute named lies inside the window.
+  const double firstMinute = std::ceil((first - 0.5) * 1440.0 - 1e-6) / 1440.0 + 0.5;
+  const double lastMinute = std::floor((last - 0.5) * 1440.0 + 1e-6) / 1440.0 + 0.5;
+  const auto iso = [](double jd) {
+    const shell::CalendarDate date = shell::JulianToCalendar(jd + 1.0 / 2880.0);
+    const int minutes = static_cast<int>(date.hours * 60.0 + 1e-6);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", date.year, date.month, date.day, minutes / 60 % 24,
+                  minutes % 60);
+    return std::string(text);
+  };
+  return iso(firstMinute) + " to " + iso(lastMinute) + " " + std::string(scale);
+}
 
 int RunReport(const CommandLineOptions& options, std::string& out, std::string& errors,
               const ephemeris::YearEphemeris& year) {
@@ -187,19 +111,9 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     Say(errors, "no report named (see deskeph --help)");
     return kExitUsage;
   }
-  const ReportKind kind = *options.report;
-  if (kind == ReportKind::kEvents) return RunEventsReport(options, out, errors, year);
-  if (kind == ReportKind::kEclipses) return RunEclipseReport(options, out, errors, year);
-  Answers answers;
-  answers.objectName = options.object;
-  answers.positionKey = PositionKey(kind);
-  answers.tableChoice = options.rotation ? "R" : "I";
-  answers.twilight = options.twilight;
-  answers.catalog = options.catalog.value_or("");
-  answers.outputFile = options.output.value_or("");
-  AnsweringConsole console(answers);
-  reports::Session session(console, year);
-  shell::InitialValues& values = session.initialValues;
+  const ReportRow& report = RowOf(*options.report);
+  reports::ReportObjects objects(nullptr, year);
+  shell::InitialValues& values = objects.initialValues;
 
   // The defaults file, read as the menu reads it at start-up.
   const std::string defaultsPath = options.defaults.value_or("DE.DFT");
@@ -208,121 +122,66 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     Say(errors, "--defaults '" + defaultsPath + "': " + reason);
     return kExitUsage;
   }
-  shell::LoadDefaults(values, session.sink, defaultsPath);
-  if (!console.FindScreenRecord("Error reading file").empty()) {
+  if (shell::LoadDefaults(values, objects.sink, defaultsPath) == shell::DefaultsFile::kUnreadable) {
     if (options.defaults) {
       Say(errors, "--defaults '" + defaultsPath + "': not a defaults file (six values in their columns)");
       return kExitUsage;
     }
     Say(errors, "warning: DE.DFT could not be read; the built-in default values are used");
   }
-  console.ClearScreenRecords();
 
-  // The start and the step as the report would convert them, then the options over them; the
-  // report then receives a Julian date and days, which its conversion keeps as they are.
+  // The start and the step as the menu's reports would convert them, then the options over
+  // them; a report then receives a Julian date and days, which its conversion keeps as they are.
   shell::DateConverter converter;
   double start = converter.ConvertEnteredDate(values.startDate);
-  double interval = converter.ConvertEnteredDate(values.interval);
+  const double interval = converter.ConvertEnteredDate(values.interval);
   // A start of at most 999 would be taken as days: only a defaults file can hold one.
-  if (start <= 999999.0 && !options.startDate) {
+  if (start <= 999999.0 && !options.startDate && !report.windowOfTheYear) {
     Say(errors, "the start date of the defaults file is not a date; give --start");
     return kExitUsage;
   }
   if (options.startDate) start = *options.startDate;
-  // The chart, asked for without a start and a length, draws the year of the tables.
-  const bool wholeYearChart = options.format == OutputFormat::kSvg && !options.startDate && !options.lineCount;
-  if (wholeYearChart) {
-    const int y = year.year;
-    start = static_cast<double>(ephemeris::JulianDayNumber(y, 1, 1)) - 0.5;
-    values.lineCount = static_cast<std::int16_t>(ephemeris::JulianDayNumber(y + 1, 1, 1) - ephemeris::JulianDayNumber(y, 1, 1));
-  }
-  if (options.intervalDays) interval = *options.intervalDays;
   values.startDate = start;
-  values.interval = interval;
+  values.interval = options.intervalDays.value_or(interval);
   if (options.lineCount) values.lineCount = static_cast<std::int16_t>(*options.lineCount);
   if (options.latitude) values.latitude = *options.latitude;
   if (options.longitude) values.longitude = *options.longitude;
   if (options.timeZone) values.timeZone = static_cast<std::int16_t>(*options.timeZone);
+  if (options.height) values.height = *options.height;
 
-  if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
-  // The sky from a place: reports of their own rows, not run through the menu.
-  if (IsSkyReport(options)) return RunSkyReport(options, session, values, out, errors);
-
-  // The views of the report's rows.
-  CsvTable csv(options.twilight);
-  ChartRows chart;
-  if (options.format == OutputFormat::kCsv) session.context.rows = &csv;
-  if (options.format == OutputFormat::kSvg) session.context.rows = &chart;
+  if (options.catalog && !LoadCatalog(*options.catalog, objects.catalogFiles, errors)) return kExitUsage;
 
   // The output file, opened as F2 opens it; created now, it is taken away again if the run is
   // refused before anything was written to it.
   bool createdOutput = false;
   if (options.output) {
-    session.sink.FileOutput();
-    const std::string opened = console.FindScreenRecord("Output file");
-    if (!session.sink.fileOpen) {
-      Say(errors, "--output: " + Trimmed(opened));
+    int error = 0;
+    const shell::ReportSink::FileOpening opened = objects.sink.OpenFile(*options.output, error);
+    if (opened == shell::ReportSink::FileOpening::kFailed) {
+      Say(errors, "--output: Output file " + *options.output + " could not be opened: " + std::strerror(error));
       return kExitUsage;
     }
-    createdOutput = opened.find("created.") != std::string::npos;
-    console.ClearScreenRecords();
+    createdOutput = opened == shell::ReportSink::FileOpening::kCreated;
   }
-  auto refuse = [&](std::string_view message) {
-    session.sink.CloseFile();
-    struct stat info {};
-    if (createdOutput && stat(options.output->c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
-      unlink(options.output->c_str());
-    }
-    Say(errors, message);
+
+  const RunRequest request{options, year, objects, values.timeZone};
+  RunResult result = report.run(request);
+  objects.sink.CloseFile();
+
+  if (result.status.refused()) {
+    if (createdOutput) RemoveIfCreatedEmpty(*options.output);
+    Say(errors, RefusalMessage(result.status.refusal, options, result, year));
     return kExitUsage;
-  };
-
-  std::string refusal;
-  RecordCollector collector(options.format, [&](std::span<const shell::LayoutValue> first) {
-    // The rise-set heading starts with the object's name: twilight is the Sun's alone.
-    if (options.twilight && !first.empty()) {
-      const auto* name = std::get_if<std::string_view>(&first[0]);
-      if (name == nullptr || Trimmed(*name) != "SUN") {
-        refusal = "--twilight: the twilight table is given for the SUN only";
-        // Closed before the heading reaches it.
-        session.sink.CloseFile();
-        return;
-      }
-    }
-  }, (static_cast<std::size_t>(std::clamp<int>(values.lineCount, 0, 10000)) + 8) * 84);
-  session.sink.recordObserver = &collector;
-  session.sink.reportRecordsToScreen = false;
-  try {
-    RunMenuFunction(kind, session.context);
-  } catch (const UnansweredQuestion& question) {
-    session.sink.recordObserver = nullptr;
-    return refuse("the report asked a question the options do not answer: " + Trimmed(question.question));
   }
-  session.sink.recordObserver = nullptr;
-
-  if (!refusal.empty()) return refuse(refusal);
-  for (std::string_view text : kRefusals) {
-    const std::string record = console.FindScreenRecord(text);
-    if (record.empty()) continue;
-    std::string message = WithoutTryAgain(record);
-    if (text == kRefusals[0]) message = "'" + options.object + "': " + message;
-    return refuse(message);
+  if (objects.sink.writeError != 0) {
+    Say(errors, "--output: Output file " + *options.output + " could not be written: " +
+                    std::strerror(objects.sink.writeError));
+    return kExitUsage;
   }
-  const std::string writeFailure = console.FindScreenRecord("could not be written");
-  if (!writeFailure.empty()) return refuse("--output: " + Trimmed(writeFailure));
-  session.sink.CloseFile();
-  if (collector.count() == 0) return refuse("the report gave no table");
-
-  out = options.format == OutputFormat::kCsv ? csv.Text() : std::move(collector.bytes());
-  if (options.format == OutputFormat::kSvg) {
-    out = DaylightChartSvg(chart.Days(values.lineCount), ChartPlace{values.latitude, values.longitude, values.timeZone});
-  }
-  for (std::string_view text : kSpanMessages) {
-    const std::string record = console.FindScreenRecord(text);
-    if (!record.empty()) {
-      Say(errors, Trimmed(record));
-      return kExitEndedEarly;
-    }
+  out = std::move(result.out);
+  if (result.status.kind == ReportStatus::Kind::kEndedAtSpanEdge) {
+    Say(errors, ephemeris::SpanMessage(result.status.side).substr(1));
+    return kExitEndedEarly;
   }
   return kExitDone;
 }

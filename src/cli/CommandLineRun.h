@@ -1,9 +1,10 @@
-// One report run from the command line: the real program objects, the report function the menu
-// would call, and a console that answers the report's questions from the options.
+// One report run from the command line: the request of the options, the run of the report
+// table's row, and its status mapped to the exit status and message.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "cli/CommandLine.h"
 #include "ephemeris/YearFile.h"
@@ -20,6 +21,10 @@ inline constexpr int kExitEndedEarly = 3;  // the table stopped at the edge of t
 // The tables are those of `year`.
 int RunReport(const CommandLineOptions& options, std::string& out, std::string& errors,
               const ephemeris::YearEphemeris& year = ephemeris::kBuiltInEphemeris);
+
+// The window a report accepts, to the minute inside it, as the refusal of a start outside it
+// states it beside the span --version gives: "1990-12-15T00:00 to 1992-01-18T23:59 UT".
+std::string WindowText(double first, double last, std::string_view scale);
 
 // Returned by RunCommandLine when the arguments ask for the interactive program.
 inline constexpr int kRunInteractive = -1;

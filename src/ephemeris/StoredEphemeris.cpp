@@ -100,11 +100,11 @@ std::int16_t Ephemeris::EvaluateEphemeris(double tdb, std::int16_t body, std::in
   // reaching the sub-interval arithmetic.
   const EphemerisSpan& span = span_;
   if (!(tdb >= span.firstDate)) {
-    messages_.ScreenMessage(" Julian Date before first allowed date.");
+    messages_.OutsideSpan(SpanSide::kBefore);
     return 1;
   }
   if (span.lastDate < tdb) {
-    messages_.ScreenMessage(" Julian Date after last allowed date.");
+    messages_.OutsideSpan(SpanSide::kAfter);
     return 2;
   }
 

@@ -6,14 +6,10 @@
 
 #include "catalog/ObjectLookup.h"
 #include "reports/PhysicalEphemeris.h"
-#include "shell/AngleFormatting.h"
-#include "shell/RecordLayout.h"
 
 namespace deskeph::reports {
 
 namespace {
-
-using shell::RecordLayout;
 
 constexpr double kObliquity = 0.40909280420293637;  // mean obliquity of J2000.0, radians
 constexpr double kHoursToRadians = 0.2617993877991494;
@@ -27,25 +23,6 @@ constexpr int kSunRow = 1;
 constexpr int kMoonRow = 2;
 // The two-letter names given to the object lookup, in body-number order 1 to 9.
 constexpr std::string_view kBodyLetters = "SUMOMEVEMAJUSAURNE";
-
-struct Layouts {
-  RecordLayout clearBefore{"(/,/,/,/,/,/,/,/,/,/,/,/,/)"};
-  RecordLayout title{"(T26,A)"};
-  RecordLayout clearAfter{"(/,/,/,/,/)"};
-  RecordLayout header{"(11X,'Geocentric Configurations for ',I4,1X,A3,1X,I2,' AT ',A8,' TDT')"};
-  RecordLayout columns{
-      "(44X,'Position wrt Sun',3X,'(Moon Phase)',/,' Object ',6X,'RA',9X,'Dec',7X,'Dist',6X,'HA Diff',3X,"
-      "'Elong',5X,'Mag',2X,'Dia',3X,'%Il')"};
-  RecordLayout units{"(T14,A,T26,A,T30,A,T37,A,T49,A,T60,A,T73,A)"};
-  // The colon ends the Sun's row after its distance; the Moon's phase text at T63 covers its
-  // magnitude and diameter, which do not fit their fields.
-  RecordLayout row{"(1X,A8,2(3X,A8),3X,F7.4,:,3X,A8,3X,A1,I4,4X,F4.1,3X,I2,3X,I3,T63,A11)"};
-};
-
-const Layouts& TheLayouts() {
-  static const Layouts layouts;
-  return layouts;
-}
 
 // The tables of the report, indexed by body number 1 to 9 (index 0 unused).
 struct BodyTables {
@@ -130,28 +107,6 @@ DailyRow DailyRowOf(double jd, const BodyTables& tables, int k) {
   return row;
 }
 
-void WriteRow(shell::ReportSink& sink, const DailyRow& row) {
-  const Layouts& layouts = TheLayouts();
-  const std::string name(row.name);
-  const std::string raText = shell::FormatSexagesimal(row.raRadians, 1, 0, 2, 0, 8);
-  const std::string decText = shell::FormatDegMin(row.decRadians * kRadiansToDegrees, 3, 8);
-  if (row.sun) {
-    sink.ToReport(layouts.row, {name, raText, decText, row.distance});
-    return;
-  }
-  const std::string haText = shell::FormatSexagesimal(row.haDifference, 3, 2, 2, -1, 8);
-  const std::int64_t e = RoundedElongation(row.elongation);
-  const std::int64_t dia = static_cast<std::int64_t>(row.diameter + 0.5);
-  const std::int64_t percent = static_cast<std::int64_t>(std::round(row.illuminatedFraction * 100.0));
-  if (row.moon) {
-    sink.ToReport(layouts.row, {name, raText, decText, row.distance, haText, row.direction, e, row.magnitude, dia,
-                                percent, row.moonPhase});
-  } else {
-    sink.ToReport(layouts.row,
-                  {name, raText, decText, row.distance, haText, row.direction, e, row.magnitude, dia, percent});
-  }
-}
-
 }  // namespace
 
 SunRelativePlace PlaceRelativeToSun(double sunRa, double sunDec, double ra, double dec) {
@@ -217,35 +172,23 @@ std::array<std::int16_t, 9> OrderByElongation(const std::array<double, 9>& elong
   return order;
 }
 
-void DailyConfigurationReport(ReportContext& context) {
-  const Layouts& layouts = TheLayouts();
+ReportStatus DailyRows(ReportContext& context) {
   shell::ReportSink& sink = context.sink;
   context.ephemeris.accuracyLevel = 2;
-
-  sink.ToScreen(layouts.clearBefore);
-  sink.ToScreen(layouts.title, {"* * * Daily Configuration * * *"});
-  sink.ToScreen(layouts.clearAfter);
+  sink.spanEdge.reset();
 
   const double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
-  const shell::CalendarDate date = shell::JulianToCalendar(jd);
-  const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
-  sink.ToReport(layouts.header,
-                {static_cast<std::int64_t>(date.year), date.monthName, static_cast<std::int64_t>(date.day), timeText});
-  sink.ToReport(layouts.columns);
-  sink.ToReport(layouts.units, {"h  m  s", "\xf8", "'", "AU", "h  m", "\xf8", "\""});
-  context.Tell(TableStart{TableKind::kDaily, 0, false});
+  context.Tell(TableStart{TableKind::kDaily, 0, false, jd});
 
   BodyTables tables;
   if (ComputeBodies(context, jd, tables)) {
     std::array<double, 9> elongation{};
     std::copy(tables.elongation + 1, tables.elongation + 1 + kBodies, elongation.begin());
     for (const std::int16_t k : OrderByElongation(elongation)) {
-      const DailyRow row = DailyRowOf(jd, tables, k);
-      WriteRow(sink, row);
-      context.Tell(row);
+      context.Tell(DailyRowOf(jd, tables, k));
     }
   }
-  sink.EndOfReportPause();
+  return StatusOfRun(sink);
 }
 
 }  // namespace deskeph::reports

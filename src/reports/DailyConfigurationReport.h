@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "reports/ReportContext.h"
+#include "reports/ReportStatus.h"
 
 namespace deskeph::reports {
 
-void DailyConfigurationReport(ReportContext& context);
+// The rows of the initial values' date, told to the context's row observer, the bodies in the
+// order of their elongation.
+ReportStatus DailyRows(ReportContext& context);
 
 // Where a body stands with respect to the Sun.
 struct SunRelativePlace {

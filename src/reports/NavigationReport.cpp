@@ -8,17 +8,14 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
+#include "ephemeris/Geometry.h"
 #include "ephemeris/SiderealTime.h"
 #include "ephemeris/TimeAndVectors.h"
 #include "reports/RiseSetComputation.h"
-#include "shell/AngleFormatting.h"
-#include "shell/RecordLayout.h"
 
 namespace deskeph::reports {
 
 namespace {
-
-using shell::RecordLayout;
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kCorrectionLimit = -0.5;       // degrees: below it no corrections are given
@@ -27,30 +24,6 @@ constexpr double kSunSemidiameterAddition = 1.55;  // arcseconds
 constexpr double kMoonAugmentationDivisor = 60.27;
 constexpr double kArcsecondsPerRadian = 206264.8;
 constexpr int kNavigationRows = 63;
-
-struct Layouts {
-  RecordLayout title{"(/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,/,T30,A)"};
-  RecordLayout prompt{"(/,/,/,/,/,A,\\)"};
-  RecordLayout afterPrompt{"(/,/,/)"};
-  RecordLayout heading{
-      "(/,9X,'Celestial Navigation Data for ',I4,1X,A3,1X,I2,' at ',A8,' UT (GMT)',/,/,17X,"
-      "'For Assumed Location:  Longitude   ',A,/,40X,'Latitude    ',A,/)"};
-  RecordLayout groups{"(T22,'Almanac Data',T58,'Altitude Corrections')"};
-  RecordLayout columns{
-      "(' Object ',3X,'   GHA  ',3X,'   Dec  ',3X,'    Hc  ',3X,'  Zn ',2X,'   Refr','    SD ','    PA ',"
-      "'    Sum')"};
-  // Degrees (byte 0xF8) and minutes of arc over the columns.
-  RecordLayout units{"(T15,'\xf8',T19,'''',T26,'\xf8',T30,'''',T37,'\xf8',T41,'''',T49,'\xf8',T57,'''',T64,'''',"
-                     "T71,'''',T78,'''')"};
-  // The dash marks (bytes 0xC4) are written first and overwritten by the corrections, so a row
-  // given only five values keeps them; the Aries row, with two, ends after its GHA.
-  RecordLayout row{"(1X,A,3X,A,3X,A,3X,A,3X,F5.1,T52,4('    \xc4\xc4\xc4'),T52,4F7.1)"};
-};
-
-const Layouts& TheLayouts() {
-  static const Layouts layouts;
-  return layouts;
-}
 
 bool IsName(const catalog::Name8& name, std::string_view text) { return name == catalog::MakeName8(text); }
 
@@ -92,58 +65,31 @@ AltitudeCorrections ComputeAltitudeCorrections(double hc, double horizontalParal
   return c;
 }
 
-void NavigationReport(ReportContext& context) {
-  const Layouts& layouts = TheLayouts();
+std::optional<Refusal> NavigationRefusal(const catalog::CatalogMemory& catalog, bool all, catalog::ObjectCode code) {
+  if (all) {
+    if (catalog.catalogNumber != 1) return Refusal::kAllNeedsCatalog1;
+    return std::nullopt;
+  }
+  if (!catalog::ObjectGivesPlace(catalog, code)) return Refusal::kUncomputableRecord;
+  if (code == catalog::kObjectNotFound) return Refusal::kNameNotFound;
+  return std::nullopt;
+}
+
+bool AsksForAll(const catalog::Name8& typed) { return IsName(typed, "ALL") || IsName(typed, "all"); }
+
+ReportStatus NavigationRows(ReportContext& context, const NavigationRequest& request) {
   shell::ReportSink& sink = context.sink;
-  platform::Console& console = sink.console();
   context.ephemeris.accuracyLevel = 2;
+  sink.spanEdge.reset();
   const double latitude = context.initialValues.latitude;
   double longitude = context.initialValues.longitude;
-
-  sink.ToScreen(layouts.title, {"* * * Navigation * * *"});
-  catalog::Name8 typed{};
-  bool allMode = false;
-  while (true) {
-    console.ShowCursor();
-    sink.ToScreen(layouts.prompt, {" Enter object name: "});
-    typed = catalog::MakeName8(sink.ReadReply());
-    console.HideCursor();
-    sink.ToScreen(layouts.afterPrompt);
-    if (catalog::CountNonBlank(typed) == 0) return;
-    // Only the exact upper- or lower-case word asks for the whole list.
-    if (IsName(typed, "ALL") || IsName(typed, "all")) {
-      allMode = true;
-      if (context.catalog.catalogNumber != 1) {
-        sink.Message({"'ALL' option requires Catalog 1."});
-        sink.EndOfReportPause();
-        return;
-      }
-      break;
-    }
-    catalog::ObjectCode code = catalog::kObjectNotFound;
-    catalog::Name8 displayName{};
-    catalog::LookupObject(context.catalog, context.pager, typed, code, displayName);
-    if (!catalog::ObjectGivesPlace(context.catalog, code)) {
-      sink.Message({catalog::kUncomputableRecordMessage});
-      sink.EndOfReportPause();
-      return;
-    }
-    if (code != catalog::kObjectNotFound) break;
-    sink.Message({"Name not found. Try again."});
-    sink.EndOfReportPause();
-  }
+  const bool allMode = request.all;
+  const catalog::Name8& typed = request.typed;
 
   const double jdUt = context.dates.ConvertEnteredDate(context.initialValues.startDate);
-  std::string longitudeText, latitudeText;
-  shell::FormatLongLat(longitude, latitude, longitudeText, latitudeText);
-  const shell::CalendarDate date = shell::JulianToCalendar(jdUt);
-  const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
-  sink.ToReport(layouts.heading, {std::int64_t{date.year}, date.monthName, std::int64_t{date.day}, timeText,
-                                  longitudeText, latitudeText});
-  sink.ToReport(layouts.groups);
-  sink.ToReport(layouts.columns);
-  sink.ToReport(layouts.units);
-  context.Tell(TableStart{TableKind::kNavigation, 0, false});
+  // The longitude into -180..180 degrees, as the heading shows it.
+  longitude = ephemeris::ReduceLongitude(longitude);
+  context.Tell(TableStart{TableKind::kNavigation, 0, false, jdUt});
 
   double gst = 0.0;
   ephemeris::SiderealTime(context.ephemeris, jdUt, 0.0, 1, gst);
@@ -169,22 +115,18 @@ void NavigationReport(ReportContext& context) {
     const bool isMoon = IsName(displayName, "MOON");
     // A listed star whose record gives no place is named as such in place of its row.
     if (!catalog::ObjectGivesPlace(context.catalog, code)) {
-      sink.Message({catalog::kUncomputableRecordMessage});
+      context.TellUncomputable();
       continue;
     }
 
     double ra = 0.0, dec = 0.0, distance = 0.0, horizontalParallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
     if (context.places.ComputePlace(jdTdt, ephemeris::kApparent, code, ra, dec, distance, horizontalParallax,
                                     semidiameter, magnitude) != 0) {
-      sink.EndOfReportPause();
-      return;
+      return StatusOfRun(sink);
     }
     const double gha = GreenwichHourAngle(gst, ra);
     double hc = 0.0, zn = 0.0;
     AltitudeAndAzimuth(gha + longitude, dec, latitude, hc, zn);
-    const std::string ghaText = shell::FormatDegMin(gha, 1, 8);
-    const std::string decText = shell::FormatDegMin(dec, 2, 8);
-    const std::string hcText = shell::FormatDegMin(hc, 3, 8);
     const std::string_view shownName = catalog::View(displayName);
 
     NavigationRow row;
@@ -202,22 +144,19 @@ void NavigationReport(ReportContext& context) {
       row.semidiameter = c.sd;
       row.parallax = c.pa;
       row.sum = c.sum;
-      sink.ToReport(layouts.row, {shownName, ghaText, decText, hcText, zn, c.refr, c.sd, c.pa, c.sum});
       context.Tell(row);
     } else if ((!allMode && i == 1) || (isSun && hc >= kTwilightLimit)) {
-      sink.ToReport(layouts.row, {shownName, ghaText, decText, hcText, zn});
       context.Tell(row);
     }
   }
 
-  sink.ToReport(layouts.row, {std::string_view("ARIES   "), shell::FormatDegMin(ghaAries, 1, 8)});
   NavigationRow aries;
   aries.jd = jdUt;
   aries.name = "ARIES   ";
   aries.aries = true;
   aries.gha = ghaAries;
   context.Tell(aries);
-  sink.EndOfReportPause();
+  return StatusOfRun(sink);
 }
 
 }  // namespace deskeph::reports

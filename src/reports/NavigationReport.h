@@ -2,13 +2,30 @@
 // pieces of spherical astronomy it is built from.
 #pragma once
 
+#include <optional>
+
+#include "catalog/CatalogMemory.h"
+#include "catalog/ObjectLookup.h"
 #include "reports/ReportContext.h"
+#include "reports/ReportStatus.h"
 
 namespace deskeph::reports {
 
 // The navigation table for the start date taken as UT and the latitude and longitude of the
 // initial values: one object and the Sun, or the whole navigation list; then the GHA of Aries.
-void NavigationReport(ReportContext& context);
+// The object as typed, or the whole list of navigation objects (ALL).
+struct NavigationRequest {
+  catalog::Name8 typed{};
+  bool all = false;
+};
+
+// True when the name typed asks for the whole list: ALL or all.
+bool AsksForAll(const catalog::Name8& typed);
+// Why no table is given, if none is: code is the lookup's of the typed name (unused for ALL).
+std::optional<Refusal> NavigationRefusal(const catalog::CatalogMemory& catalog, bool all, catalog::ObjectCode code);
+
+// The rows at the initial values' start date (UT), told to the context's row observer.
+ReportStatus NavigationRows(ReportContext& context, const NavigationRequest& request);
 
 // Greenwich hour angle (degrees, 0 to below 360) of an object of right ascension ra (hours)
 // at the Greenwich apparent sidereal time gst (hours).

@@ -31,6 +31,9 @@ struct ReportContext {
   void Tell(const Row& row) {
     if (rows != nullptr) rows->Row(row);
   }
+  void TellUncomputable() {
+    if (rows != nullptr) rows->Uncomputable();
+  }
 };
 
 }  // namespace deskeph::reports

@@ -35,6 +35,7 @@ struct TableStart {
   TableKind kind = TableKind::kPlaces;
   std::int16_t objectCode = 0;  // the object, as from the object lookup (0 for the sidereal table)
   bool star = false;            // a catalog star: a place has no distance
+  double jd = 0.0;              // the table's date, where its heading names one (navigation, daily)
 };
 
 // An apparent or astrometric place (TDT).
@@ -151,6 +152,33 @@ class RowObserver {
   virtual void Row(const RiseSetRow&) {}
   virtual void Row(const NavigationRow&) {}
   virtual void Row(const DailyRow&) {}
+  // A listed object whose catalog record gives no place, passed over (navigation ALL).
+  virtual void Uncomputable() {}
+};
+
+// Tells two observers (either may be null) of every table and row, the first first.
+class RowFanOut final : public RowObserver {
+ public:
+  RowFanOut(RowObserver* first, RowObserver* second) : first_(first), second_(second) {}
+  void Table(const TableStart& table) override { Each([&](RowObserver& o) { o.Table(table); }); }
+  void Row(const PlaceRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Row(const HeliocentricRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Row(const BarycentricRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Row(const PhysicalRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Row(const SiderealRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Row(const RiseSetRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Row(const NavigationRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Row(const DailyRow& row) override { Each([&](RowObserver& o) { o.Row(row); }); }
+  void Uncomputable() override { Each([](RowObserver& o) { o.Uncomputable(); }); }
+
+ private:
+  template <typename Tell>
+  void Each(Tell tell) {
+    if (first_ != nullptr) tell(*first_);
+    if (second_ != nullptr) tell(*second_);
+  }
+  RowObserver* first_;
+  RowObserver* second_;
 };
 
 }  // namespace deskeph::reports

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "reports/ReportContext.h"
+#include "reports/ReportStatus.h"
 
 namespace deskeph::reports {
 
-void SiderealTimeReport(ReportContext& context);
+// The rows of the initial values' dates, told to the context's row observer (views/MenuRecords.h
+// writes them as the menu's table).
+ReportStatus SiderealRows(ReportContext& context);
 
 }  // namespace deskeph::reports

@@ -77,9 +77,9 @@ bool IsHeightLine(const std::vector<std::string>& line) {
 
 }  // namespace
 
-void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path) {
+DefaultsFile LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return;  // no defaults file: the built-in values stay
+  if (stat(path.c_str(), &info) != 0) return DefaultsFile::kMissing;  // the built-in values stay
 
   static const RecordLayout layout("(4(T20,F13.5,/),2(T24,I3,:,/))");
   std::vector<std::string> lines;
@@ -103,9 +103,10 @@ void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& pa
   if (!readable || !layout.Read(lines, targets)) {
     sink.Message({"Error reading file DE.DFT!!!"});
     sink.Message({"Built in default values will be used."});
-    return;
+    return DefaultsFile::kUnreadable;
   }
   values = read;
+  return DefaultsFile::kRead;
 }
 
 double BuiltInStartDate(int year) {

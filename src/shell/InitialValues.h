@@ -30,6 +30,8 @@ double BuiltInStartDate(int year);
 // Reads the six values from the defaults file when it exists, and the height from a seventh line
 // when there is one (the label in 19 columns, the value in the next 13, as the latitude's). A file that cannot be read, ends
 // early or holds a field that is not a number gives two messages and changes nothing.
-void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
+// Returns what became of the file.
+enum class DefaultsFile : std::uint8_t { kRead, kMissing, kUnreadable };
+DefaultsFile LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
 
 }  // namespace deskeph::shell

@@ -49,10 +49,11 @@ bool WriteAll(int fd, std::string_view bytes, std::size_t& written) {
 }  // namespace
 
 void ReportSink::WriteToScreen(const LayoutOutput& output) {
+  if (console_ == nullptr) return;
   const auto records = output.Records();
   for (std::size_t i = 0; i < records.size(); ++i) {
     const bool last = i + 1 == records.size();
-    console_.WriteRecord(records[i], !last || output.advance);
+    console_->WriteRecord(records[i], !last || output.advance);
   }
 }
 
@@ -77,6 +78,7 @@ void ReportSink::WriteToFile(const LayoutOutput& output) {
     // A full disk or device: say so at once rather than let the report seem saved, and stop
     // writing to the file.
     const int error = errno;
+    writeError = error;
     // The file keeps whole records only: it is cut back to where the record that failed began.
     // The bytes written last are at its end (the file is written at its end only).
     std::size_t whole = 0;
@@ -116,6 +118,7 @@ void ReportSink::ToReport(const RecordLayout& screen, const RecordLayout& file, 
 }
 
 void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
+  if (console_ == nullptr) return;
   // The record as bytes, with the typed ones marked: it wraps after kMessageWidth screen
   // columns, and a typed character takes one column a glyph the screen shows it in and is never
   // split.
@@ -136,7 +139,7 @@ void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
       while (runEnd < record.size() && typed[runEnd]) ++runEnd;
     }
     const std::size_t length =
-        platform::TypedGlyphLength(std::string_view(record).substr(i, runEnd - i), console_.Charset());
+        platform::TypedGlyphLength(std::string_view(record).substr(i, runEnd - i), console_->Charset());
     for (std::size_t k = 1; k < length; ++k) continued[i + k] = true;
     i += length;
   }
@@ -160,23 +163,31 @@ void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
       pieces.emplace_back(std::string_view(record).substr(i, j - i), typed[i]);
       i = j;
     }
-    console_.WriteRecord(pieces, true);
+    console_->WriteRecord(pieces, true);
     if (end >= record.size()) break;
     start = end;
   }
 }
 
 void ReportSink::ScreenMessage(std::string_view text) {
-  console_.WriteRecord(text, true);
-  console_.WriteRecord("", true);
+  if (console_ == nullptr) return;
+  console_->WriteRecord(text, true);
+  console_->WriteRecord("", true);
+}
+
+void ReportSink::OutsideSpan(ephemeris::SpanSide side) {
+  spanEdge = side;
+  ScreenMessage(ephemeris::SpanMessage(side));
 }
 
 void ReportSink::EndOfReportPause() {
+  if (console_ == nullptr) return;
+  platform::Console& screen = *console_;
   while (true) {
-    console_.FinishLine();
-    console_.WriteRecord(" Pause - Please enter a blank line (to continue) or a DOS command.", true);
-    console_.FinishLine();
-    std::string line = console_.ReadLine();
+    screen.FinishLine();
+    screen.WriteRecord(" Pause - Please enter a blank line (to continue) or a DOS command.", true);
+    screen.FinishLine();
+    std::string line = screen.ReadLine();
     // Control bytes are no part of a command: the shell would be given another command than
     // the one shown (a NUL ends it early, a function key adds its escape sequence).
     if (std::find_if(line.begin(), line.end(), IsControlByte) != line.end()) return;
@@ -188,7 +199,7 @@ void ReportSink::EndOfReportPause() {
       Message({refusal});
       continue;
     }
-    console_.RunCommand(line);
+    screen.RunCommand(line);
     return;
   }
 }
@@ -207,58 +218,72 @@ void ReportSink::FileOutput() {
   } else {
     static const RecordLayout prompt("(/,/,A,\\)");
     ToScreen(prompt, {" Enter name of output file: "});
-    console_.ShowCursor();
-    const std::string reply = console_.ReadLine();
-    console_.HideCursor();
+    console_->ShowCursor();
+    const std::string reply = console_->ReadLine();
+    console_->HideCursor();
     // The whole name as typed: cut short, it would name a file the user never typed.
     const std::string name = TrimRight(reply);
     if (name.empty()) return;
 
-    // Create it if it does not exist, else append; never truncate. O_NONBLOCK keeps a FIFO
-    // without a reader from hanging the program.
-    bool created = true;
-    // A NUL byte typed in the name would end it early for the system: another file.
-    int fd = -1;
-    if (name.find('\0') != std::string::npos) {
-      errno = EINVAL;
-    } else {
-      fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
-    }
-    if (fd < 0 && errno == EEXIST) {
-      created = false;
-      fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
-    }
-    if (fd < 0) {
-      const int error = errno;
-      Message({"Output file ", platform::Typed(name), " ", "could not be opened: ", std::strerror(error)});
-    } else {
-      const int flags = fcntl(fd, F_GETFL);
-      if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-      fileNeedsLineBreak_ = false;
-      struct stat info {};
-      fileIsDevice_ = fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
-      if (!created && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        // The file is open for writing only; its last byte is looked at through a second handle.
-        const int reader = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        char last = '\n';
-        if (reader >= 0) {
-          if (pread(reader, &last, 1, info.st_size - 1) == 1 && last != '\n') fileNeedsLineBreak_ = true;
-          close(reader);
-        }
-      }
-      fileDescriptor_ = fd;
-      fileName_ = name;
-      fileOpen = true;
-      if (created) {
-        Message({"Output file ", platform::Typed(name), " ", "created."});
-      } else {
+    int error = 0;
+    switch (OpenFile(name, error)) {
+      case FileOpening::kFailed:
+        Message({"Output file ", platform::Typed(name), " ", "could not be opened: ", std::strerror(error)});
+        break;
+      case FileOpening::kCreated: Message({"Output file ", platform::Typed(name), " ", "created."}); break;
+      case FileOpening::kReopened:
         Message({"Output file ", platform::Typed(name), " ", "re - opened."});
         Message({"Data will be appended to bottom of file."});
-      }
+        break;
     }
   }
   Message({""});
   EndOfReportPause();
+}
+
+}  // namespace deskeph::shell
+
+namespace deskeph::shell {
+
+ReportSink::FileOpening ReportSink::OpenFile(const std::string& name, int& error) {
+  CloseFile();
+  writeError = 0;
+  // Create it if it does not exist, else append; never truncate. O_NONBLOCK keeps a FIFO
+  // without a reader from hanging the program.
+  bool created = true;
+  // A NUL byte in the name would end it early for the system: another file.
+  int fd = -1;
+  if (name.find('\0') != std::string::npos) {
+    errno = EINVAL;
+  } else {
+    fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
+  }
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  }
+  if (fd < 0) {
+    error = errno;
+    return FileOpening::kFailed;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fileNeedsLineBreak_ = false;
+  struct stat info {};
+  fileIsDevice_ = fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+  if (!created && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    // The file is open for writing only; its last byte is looked at through a second handle.
+    const int reader = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    char last = '\n';
+    if (reader >= 0) {
+      if (pread(reader, &last, 1, info.st_size - 1) == 1 && last != '\n') fileNeedsLineBreak_ = true;
+      close(reader);
+    }
+  }
+  fileDescriptor_ = fd;
+  fileName_ = name;
+  fileOpen = true;
+  return created ? FileOpening::kCreated : FileOpening::kReopened;
 }
 
 }  // namespace deskeph::shell

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,17 @@ class ReportRecordObserver {
 
 class ReportSink final : public ephemeris::MessageSink {
  public:
-  explicit ReportSink(platform::Console& console) : console_(console) {}
+  explicit ReportSink(platform::Console& console) : console_(&console) {}
+  // A sink without a screen (console null; the command line): screen records, messages and the
+  // pause go nowhere; the report records reach the observer and the output file.
+  explicit ReportSink(platform::Console* console) : console_(console) {}
   ~ReportSink() override { CloseFile(); }
   ReportSink(const ReportSink&) = delete;
   ReportSink& operator=(const ReportSink&) = delete;
 
-  platform::Console& console() { return console_; }
+  // The screen; only a sink made with one has it (the menu's dialogs).
+  platform::Console& console() { return *console_; }
+  bool HasScreen() const { return console_ != nullptr; }
 
   // An output file is open: report records go to it as well.
   bool fileOpen = false;
@@ -44,13 +50,6 @@ class ReportSink final : public ephemeris::MessageSink {
   // the records or the rows): they are then not sent to the console. Prompts, messages and
   // refusals still are.
   bool reportRecordsToScreen = true;
-
-  // False when a report record would reach no one: not the screen, no file, no observer that
-  // takes records (the command line's csv, whose view takes the rows). A report may then leave
-  // the texts of its tabulated lines unmade.
-  bool RecordsWanted() const {
-    return reportRecordsToScreen || fileOpen || (recordObserver != nullptr && recordObserver->TakesScreenRecords());
-  }
 
   // Screen only: prompts, menus, refusals, titles.
   void ToScreen(const RecordLayout& layout, std::span<const LayoutValue> values);
@@ -73,9 +72,13 @@ class ReportSink final : public ephemeris::MessageSink {
 
   // MessageSink: the ephemeris' out-of-range message, "(A,/)" on the screen.
   void ScreenMessage(std::string_view text) override;
+  // The same for a refused date, whose side is kept in spanEdge.
+  void OutsideSpan(ephemeris::SpanSide side) override;
+  // The side of the span the last refused date lay on, since it was last cleared.
+  std::optional<ephemeris::SpanSide> spanEdge;
 
   // Reads one reply line.
-  std::string ReadReply() { return console_.ReadLine(); }
+  std::string ReadReply() { return console_->ReadLine(); }
 
   // The pause at the end of every report: an empty line continues, a longer one is run as a
   // command by the system shell. A reply holding a control byte is not run (a function key
@@ -86,6 +89,13 @@ class ReportSink final : public ephemeris::MessageSink {
   // Menu key F2: opens (creating or appending) or closes the output file.
   void FileOutput();
 
+  // Opens the output file named (created, or appended to), without a dialog; error: errno of a
+  // failure.
+  enum class FileOpening : std::uint8_t { kCreated, kReopened, kFailed };
+  FileOpening OpenFile(const std::string& name, int& error);
+  // The errno of the write that failed and closed the file, 0 while none has.
+  int writeError = 0;
+
   // Closes the output file without a message (program end).
   void CloseFile();
 
@@ -93,7 +103,7 @@ class ReportSink final : public ephemeris::MessageSink {
   void WriteToScreen(const LayoutOutput& output);
   void WriteToFile(const LayoutOutput& output);
 
-  platform::Console& console_;
+  platform::Console* console_ = nullptr;
   int fileDescriptor_ = -1;
   bool fileNeedsLineBreak_ = false;  // an appended file did not end with a line break
   bool fileIsDevice_ = false;        // the output "file" is a printer or terminal

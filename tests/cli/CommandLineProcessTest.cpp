@@ -41,7 +41,7 @@ TEST_F(CommandLineProcess, TableOnStandardOutputMessagesOnStandardError) {
   const Process past = Run(kProgram + " sidereal --start 2448640.5 --lines 3 --format csv");
   EXPECT_EQ(past.status, 0);
   EXPECT_EQ(past.errors, "");
-  EXPECT_NE(past.out.find("\r\n2448642.5,1992-01-21T00:00:00.000,"), std::string::npos) << past.out;
+  EXPECT_NE(past.out.find("\r\n2448642.5,1992-01-21T00:00:00.000Z,"), std::string::npos) << past.out;
   const Process edge = Run(kProgram + " physical MARS --start 2448639.5 --lines 3");
   EXPECT_EQ(edge.status, 3);
   EXPECT_NE(edge.out.find("2448639.50000"), std::string::npos) << edge.out;

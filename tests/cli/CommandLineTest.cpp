@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "../session/ScriptedSession.h"
-#include "cli/AnsweringConsole.h"
 #include "cli/CommandLine.h"
 #include "cli/CommandLineRun.h"
-#include "cli/CsvTable.h"
 #include "platform/DataDirectory.h"
+#include "views/CsvTable.h"
 
 namespace deskeph::cli {
 namespace {
@@ -182,38 +181,6 @@ TEST(CommandLineValues, DataDirectoryChoice) {
             (work.path() / "installed/bin/../share/deskeph").string());
   EXPECT_EQ(platform::ChooseDataDirectory(nullptr, tree, relative, "/built"), "/built");
   EXPECT_EQ(platform::ChooseDataDirectory(nullptr, "", relative, "/built"), "/built");
-}
-
-// The console answers each question once and never waits: a second name prompt leaves, a pause
-// continues, and a question it has no answer for, or a command to run, ends the run.
-TEST(CommandLineConsole, AnswersOnceAndNeverWaits) {
-  Answers answers;
-  answers.objectName = "MARS";
-  answers.positionKey = platform::kScanF1 + 2;
-  AnsweringConsole console(answers);
-  console.WriteRecord(" Enter object name: ", false);
-  EXPECT_EQ(console.ReadLine(), "MARS");
-  console.WriteRecord(" Enter object name: ", false);
-  EXPECT_EQ(console.ReadLine(), "");
-  console.WriteRecord(" Pause - Please enter a blank line (to continue) or a DOS command.", true);
-  EXPECT_EQ(console.ReadLine(), "");
-  console.WriteRecord("                            * * *  Position Menu * * *", true);
-  EXPECT_EQ(console.ReadKey().scanCode, platform::kScanF1 + 2);
-  console.WriteRecord("                            * * *  Position Menu * * *", true);
-  EXPECT_EQ(console.ReadKey().scanCode, platform::kScanF1 + 4);  // F5 leaves the menu
-  EXPECT_THROW(console.ReadKey(), UnansweredQuestion);
-  EXPECT_THROW(console.RunCommand("rm -rf /"), UnansweredQuestion);
-  // A loop of pauses ends too.
-  EXPECT_THROW(
-      {
-        for (int i = 0; i < 1000; ++i) console.ReadLine();
-      },
-      UnansweredQuestion);
-  // Only the messages are kept, not the table's rows.
-  console.WriteRecord(" 2448257.50000  1991 Jan  1", true);
-  console.WriteRecord(" Name not found.  Try again.", true);
-  ASSERT_EQ(console.screenRecords().size(), 1u);
-  EXPECT_EQ(console.screenRecords()[0], "Name not found.  Try again.");
 }
 
 // One report through the menu with F2's output file, and the same report from the command line.
@@ -534,8 +501,10 @@ TEST(CommandLineReports, CsvAgreesWithTheTextToItsRounding) {
     std::vector<std::string> rows = Lines(csv.out, "\r\n");
     ASSERT_GE(rows.size(), 2u);
     const std::vector<std::string> header = CsvFields(rows[0]);
-    EXPECT_EQ(header[0], "julian_date");
-    EXPECT_EQ(header[1], "date_time");
+    // The date columns name their time scale: UT for the sidereal and navigation tables.
+    const bool ut = c.label == std::string("sidereal") || std::string(c.label).rfind("navigation", 0) == 0;
+    EXPECT_EQ(header[0], ut ? "julian_date_ut" : "julian_date_tdt");
+    EXPECT_EQ(header[1], ut ? "date_time_ut" : "date_time_tdt");
     rows.erase(rows.begin());
     int compared = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -613,8 +582,8 @@ TEST(CommandLineErrors, MessagesAndStatus) {
       {{"sidereal", "--defaults", "/tmp"}, "deskeph: --defaults '/tmp': not a regular file"},
       {{"apparent", "MARS", "--catalog", "NOSUCH.CAT"}, "deskeph: --catalog 'NOSUCH.CAT': Error opening catalog file"},
       {{"apparent", "MARS", "--output", "no/such/dir/out.txt"}, "deskeph: --output: Output file no/such/dir/out.txt could not be opened"},
-      {{"sidereal", "--rotation"}, "deskeph: --rotation is for the physical report"},
-      {{"apparent", "MARS", "--twilight"}, "deskeph: --twilight is for the riseset report"},
+      {{"sidereal", "--rotation"}, "deskeph: --rotation is not for the sidereal report (it is for physical)"},
+      {{"apparent", "MARS", "--twilight"}, "deskeph: --twilight is not for the apparent report (it is for riseset)"},
       {{"apparent", "PLANETX"}, "deskeph: 'PLANETX': Name not found."},
       {{"riseset", "PLANETX"}, "deskeph: 'PLANETX': Name not found."},
       {{"navigation", "PLANETX"}, "deskeph: 'PLANETX': Name not found."},

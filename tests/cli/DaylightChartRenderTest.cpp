@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/DaylightChart.h"
+#include "views/DaylightChart.h"
 
 namespace deskeph::cli {
 namespace {

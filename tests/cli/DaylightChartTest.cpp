@@ -1,4 +1,4 @@
-#include "cli/DaylightChart.h"
+#include "views/DaylightChart.h"
 
 #include <gtest/gtest.h>
 

@@ -34,10 +34,7 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
     const char* message;
   } cases[] = {
       {"eclipses --lat 91 --lon 0", "deskeph: --lat '91'"},
-      {"eclipses --lat 50", "deskeph: --lat needs --lon as well"},
-      {"eclipses --lon 10", "deskeph: --lon needs --lat as well"},
       {"eclipses --lat 50 --lon 10 --height -20000", "deskeph: --height '-20000'"},
-      {"eclipses --height 100", "deskeph: --height needs --lat and --lon"},
       {"eclipses --days 0", "deskeph: --days '0'"},
       {"eclipses --days -3", "deskeph: --days '-3'"},
       {"eclipses --days many", "deskeph: --days 'many'"},
@@ -45,7 +42,9 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
       {"eclipses --format records", "deskeph: --format 'records'"},
       {"eclipses --format svg", "deskeph: --format 'svg'"},
       {"eclipses SUN", "deskeph: the eclipses report takes no object"},
-      {"sidereal --days 3", "deskeph: --days is for the events report and the eclipses report"},
+      {"sidereal --days 3", "deskeph: --days is not for the sidereal report (it is for events, eclipses)"},
+      {"eclipses --output e.txt", "deskeph: --output is not for the eclipses report"},
+      {"eclipses --only phases", "deskeph: --only is not for the eclipses report (it is for events)"},
       {"sidereal --format ics", "deskeph: --format 'ics'"},
       {"eclipses --start 2024-13-01", "deskeph: --start '2024-13-01'"},
   };
@@ -161,7 +160,7 @@ TEST_F(EclipsesProcess, TextFitsEightyColumnsAndGivesTheLocalContacts) {
   // Totality at Dallas, 18:40:44 to 18:44:34 UT, in zone time.
   EXPECT_NE(run.out.find("C2 second contact     2024 Apr  8 13:40:"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("C3 third contact      2024 Apr  8 13:44:"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Times in zone time, UT -5 h"), std::string::npos);
+  EXPECT_NE(run.out.find("Time Zone UT -5"), std::string::npos);
   // Sydney sees the partial lunar eclipse of 2024 September 18 with the Moon below the horizon:
   // the longest lines.
   const Process below = Run(kProgram + " eclipses --year 2024 --lat -33.87 --lon 151.21 --height 58 --zone 10");
@@ -180,8 +179,9 @@ TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
     const Process outside = Run(kProgram + " eclipses --days 30 --start " + start);
     EXPECT_EQ(outside.status, 2) << start;
     EXPECT_EQ(outside.out, "") << start;
-    EXPECT_EQ(outside.errors.rfind("deskeph: --start: the tables of 1991 are from JD 2448240.5 to 2448640.5", 0), 0u)
-        << outside.errors;
+    EXPECT_EQ(outside.errors,
+              "deskeph: --start: outside the span of the tables, 1990-12-15T00:00 to 1992-01-18T23:59 UT; the tables "
+              "span 1990-12-15 to 1992-01-19 (JD 2448240.5 to 2448640.5, TDB)\n");
   }
   // One that starts at the span's first day gives its eclipses.
   const Process first = Run(kProgram + " eclipses --start 1990-12-15 --days 40 --format csv");

@@ -57,14 +57,11 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
       {"events --format records", "--format"},
       {"events --start 1990-11-01", "--start"},
       {"events --year 2027 --start 2028-02-01", "--start"},
-      {"events --start 1992-01-05", "--start"},
       {"events MARS", "the events report takes no object"},
-      {"events --lines 10", "--lines is not for the events report"},
-      {"events --interval 1", "--interval is not for the events report"},
-      {"events --lat 50", "--lat is not for the events report"},
-      {"events --output e.txt", "--output is not for the events report"},
-      {"apparent MARS --days 3", "--days is for the events report"},
-      {"apparent MARS --only phases", "--only is for the events report"},
+      {"events --output e.txt", "--output is not for the events report (it is for apparent, "},
+      {"events --defaults /nonexistent", "--defaults '/nonexistent': No such file"},
+      {"apparent MARS --days 3", "--days is not for the apparent report (it is for events, eclipses)"},
+      {"apparent MARS --only phases", "--only is not for the apparent report (it is for events)"},
       {"apparent MARS --format ics", "--format 'ics'"},
   };
   for (const Case& c : cases) {
@@ -106,7 +103,7 @@ TEST_F(EventsProcess, TextLinesAreTheirCsvRows) {
     const std::vector<std::string> rows = Lines(csv.out);
     ASSERT_GT(rows.size(), 200u);
     EXPECT_EQ(textLines[0], "Phenomena of 2027, geocentric, apparent");
-    EXPECT_EQ(textLines[3], "Date        Time " + std::string(zone == 0 ? "UT" : zone > 0 ? "UT+9" : "UT-5"));
+    EXPECT_EQ(textLines[3], "Date        Time Zone UT" + std::string(zone == 0 ? " +0" : zone > 0 ? " +9" : " -5"));
     ASSERT_EQ(textLines.size() - 4, rows.size() - 1);
     static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (std::size_t i = 1; i < rows.size(); ++i) {

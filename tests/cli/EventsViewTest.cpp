@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/EventsReport.h"
+#include "views/EventsViews.h"
 
 namespace deskeph::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/EventsReport.h"
+#include "views/IcsCalendar.h"
 
 namespace deskeph::cli {
 namespace {

@@ -44,7 +44,7 @@ TEST_F(YearCommandLine, ReportVersionAndMenuOfAnotherYear) {
 
   const Process version = Run(kProgram + " --version --year 2027");
   EXPECT_EQ(version.status, 0);
-  EXPECT_NE(version.out.find("Ephemeris span: 2026 Dec 15 to 2028 Jan 19 (JD 2461389.5 to 2461789.5, TDB)"),
+  EXPECT_NE(version.out.find("Ephemeris span: 2026-12-15 to 2028-01-19 (JD 2461389.5 to 2461789.5, TDB)"),
             std::string::npos)
       << version.out;
   EXPECT_NE(version.out.find("Tables of the year 2027, TDT - UT 68.80 s"), std::string::npos);
@@ -93,7 +93,7 @@ TEST_F(YearCommandLine, EveryReportOfTheLastYear) {
 
   const Process version = Run(kProgram + " --version --year 2059");
   EXPECT_EQ(version.status, 0);
-  EXPECT_NE(version.out.find("Ephemeris span: 2058 Dec 15 to 2060 Jan 19 (JD 2473077.5 to 2473477.5, TDB)"),
+  EXPECT_NE(version.out.find("Ephemeris span: 2058-12-15 to 2060-01-19 (JD 2473077.5 to 2473477.5, TDB)"),
             std::string::npos)
       << version.out;
   EXPECT_NE(version.out.find("Tables of the year 2059, TDT - UT 77.48 s\nWith --year: 1960 to 2059\n"),
@@ -127,8 +127,8 @@ TEST_F(YearCommandLine, EveryReportOfTheLastYear) {
 TEST_F(YearCommandLine, NavigationCsvOfAnotherYearHasItsNumbers) {
   const Process csv = Run(kProgram + " --year 2027 navigation MARS --start 2027-06-01T20:00 --lat 50 --lon -5 --format csv");
   ASSERT_EQ(csv.status, 0) << csv.errors;
-  for (const char* object : {"\r\n2461558.3333333335,2027-06-01T20:00:00.000,MARS,",
-                             "\r\n2461558.3333333335,2027-06-01T20:00:00.000,SUN,"}) {
+  for (const char* object : {"\r\n2461558.3333333335,2027-06-01T20:00:00.000Z,MARS,",
+                             "\r\n2461558.3333333335,2027-06-01T20:00:00.000Z,SUN,"}) {
     const std::size_t row = csv.out.find(object);
     ASSERT_NE(row, std::string::npos) << object << "\n" << csv.out;
     const std::size_t fields = row + std::string(object).size();

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/EventsReport.h"
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "ephemeris/YearFile.h"
 #include "events/EclipticPlace.h"
+#include "views/EventsViews.h"
 
 namespace deskeph::events {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "menu/Session.h"
 #include "platform/TextConsole.h"
-#include "reports/Session.h"
 
 namespace deskeph::testing {
 
@@ -104,7 +104,7 @@ class ScriptedSession {
   int Run(const std::string& input, const ephemeris::YearEphemeris& year = ephemeris::kBuiltInEphemeris) {
     input_ = input;
     next_ = 0;
-    session_ = std::make_unique<reports::Session>(*console_, year);
+    session_ = std::make_unique<menu::Session>(*console_, year);
     try {
       return session_->Run();
     } catch (const InputEnded&) {
@@ -113,7 +113,7 @@ class ScriptedSession {
     }
   }
 
-  reports::Session& session() { return *session_; }
+  menu::Session& session() { return *session_; }
   const std::string& screen() const { return screen_; }
   const std::vector<std::string>& commands() const { return commands_; }
 
@@ -144,7 +144,7 @@ class ScriptedSession {
   std::string screen_;
   std::vector<std::string> commands_;
   std::unique_ptr<platform::TextConsole> console_;
-  std::unique_ptr<reports::Session> session_;
+  std::unique_ptr<menu::Session> session_;
 };
 
 }  // namespace deskeph::testing

@@ -1,0 +1,47 @@
+// A command-line report run: the request the options make, and what its run returns. The run
+// functions are the report table's last column.
+#pragma once
+
+#include <string>
+
+#include "cli/CommandLine.h"
+#include "ephemeris/YearEphemeris.h"
+#include "reports/ReportObjects.h"
+#include "reports/ReportStatus.h"
+
+namespace deskeph::cli {
+
+// What a report is asked for: its own options and format, its object, and the program objects
+// with the initial values of the defaults file and the options over them (start and step as a
+// Julian date and days), the catalog of --catalog loaded, the output file of --output open.
+struct RunRequest {
+  const CommandLineOptions& options;
+  const ephemeris::YearEphemeris& year;
+  reports::ReportObjects& objects;
+  // The zone of the report's zone times: --zone, else the defaults file's, else F1's.
+  int zone = 0;
+};
+
+struct RunResult {
+  reports::ReportStatus status;
+  std::string out;  // the table in its format; nothing when refused
+  // Of a refusal of the start (kOutsideSpan): the window the report accepts.
+  struct Window {
+    double first = 0.0, last = 0.0;
+    std::string_view scale = "UT";
+    std::string_view what = "span of the tables";
+  } window;
+};
+
+using ReportRun = RunResult (*)(const RunRequest& request);
+
+// The runs of the table's rows.
+RunResult MenuTableRun(const RunRequest& request);  // the eight menu reports: cli/MenuTableRun.cpp
+RunResult SkyRun(const RunRequest& request);  // altaz, tonight, riseset --exact, --topocentric: cli/SkyRun.cpp
+RunResult EventsRun(const RunRequest& request);    // cli/EventsRun.cpp
+RunResult EclipsesRun(const RunRequest& request);  // cli/EclipsesRun.cpp
+// apparent and riseset: the menu's table, or the sky report of --topocentric or --exact.
+RunResult ApparentRun(const RunRequest& request);
+RunResult RiseSetRun(const RunRequest& request);
+
+}  // namespace deskeph::cli

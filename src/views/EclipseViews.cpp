@@ -1,0 +1,319 @@
+#include "views/EclipseViews.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "shell/DateConversion.h"
+#include "views/CsvTable.h"
+#include "views/IcsCalendar.h"
+#include "views/ZoneHeading.h"
+
+namespace deskeph::cli {
+
+namespace {
+
+using events::EclipseKind;
+using events::EclipseRow;
+using events::EclipseType;
+using events::Horizon;
+using events::LocalInstant;
+
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// A Julian date as a civil date and time, rounded to `unit` seconds (1 or 60).
+struct Civil {
+  long long year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+Civil CivilOf(double julianDate, long long unit) {
+  const double shifted = julianDate + 0.5;
+  long long day = static_cast<long long>(std::floor(shifted));
+  long long seconds = std::llround((shifted - static_cast<double>(day)) * 86400.0 / unit) * unit;
+  if (seconds >= 86400) {
+    seconds -= 86400;
+    ++day;
+  }
+  const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
+  return {static_cast<long long>(date.year), static_cast<long long>(date.month), static_cast<long long>(date.day),
+          seconds / 3600, seconds / 60 % 60, seconds % 60};
+}
+
+double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
+
+// "2024 Apr  8 18:17:21" (seconds) or "2024 Apr  8 18:17" (minutes), in zone time.
+std::string ZoneTime(double ut, int zone, bool seconds) {
+  // A calendar date a million years away means nothing (and its day count would overflow).
+  if (!(std::fabs(ut) < 1.0e9)) return "(no calendar date)";
+  const Civil c = CivilOf(ut + zone / 24.0, seconds ? 1 : 60);
+  char text[48];
+  if (seconds) {
+    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld:%02lld", c.year, kMonths[c.month - 1], c.day, c.hour,
+                  c.minute, c.second);
+  } else {
+    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld", c.year, kMonths[c.month - 1], c.day, c.hour,
+                  c.minute);
+  }
+  return text;
+}
+
+std::string_view TypeName(EclipseType type) { return EclipseTypeName(type); }
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// Degrees with a hemisphere letter: "25.29 N", "104.14 W".
+std::string Hemisphere(double degrees, char positive, char negative) {
+  return Format("%.2f", std::fabs(degrees)) + ' ' + (degrees < 0.0 ? negative : positive);
+}
+
+std::string Duration(double seconds) {
+  const long long s = std::llround(seconds);
+  char text[32];
+  if (s >= 3600) {
+    std::snprintf(text, sizeof text, "%lldh%02lldm%02llds", s / 3600, s / 60 % 60, s % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lldm%02llds", s / 60, s % 60);
+  }
+  return text;
+}
+
+// The body's altitude at an instant of the place, with the mark below the horizon.
+std::string AltitudeText(const char* body, const LocalInstant& at) {
+  return std::string(body) + Format(" %6.1f", at.altitude) + (at.horizon == Horizon::kBelow ? " below horizon" : "");
+}
+
+// One line of a contact: label, zone time to the second, and what follows.
+std::string ContactLine(std::string_view label, double ut, int zone, const std::string& rest) {
+  char text[128];
+  std::snprintf(text, sizeof text, "  %-22.*s%s", static_cast<int>(label.size()), label.data(),
+                ZoneTime(ut, zone, true).c_str());
+  std::string line = text;
+  if (!rest.empty()) line += "  " + rest;
+  return line + "\n";
+}
+
+constexpr std::string_view kSolarContactLabels[events::kContactCount] = {
+    "P1 partial begins", "U1 umbra begins", "", "", "U4 umbra ends", "P4 partial ends"};
+constexpr std::string_view kLunarContactLabels[events::kContactCount] = {
+    "P1 penumbra begins", "U1 partial begins", "U2 total begins", "U3 total ends", "U4 partial ends",
+    "P4 penumbra ends"};
+
+void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std::string& text) {
+  const int zone = settings.zone;
+  // An annular umbra is the antumbra.
+  const bool annular = row.type == EclipseType::kAnnular;
+  text += "  Greatest eclipse      " + ZoneTime(UtOf(row, row.jd), zone, true) + Format("  gamma %8.4f\n", row.gamma);
+  std::string line = "  Magnitude             " + Format("%.3f", row.magnitude);
+  if (row.latitude && row.longitude) {
+    line += "  at " + Hemisphere(*row.latitude, 'N', 'S') + " " + Hemisphere(*row.longitude, 'E', 'W');
+  }
+  if (row.centralDuration) {
+    line += std::string(row.type == EclipseType::kAnnular ? "  annularity " : "  totality ") +
+            Duration(*row.centralDuration);
+  }
+  text += line + "\n";
+  for (int i : {events::kP1, events::kU1, events::kU4, events::kP4}) {
+    if (!row.contacts[i]) continue;
+    std::string label(kSolarContactLabels[i]);
+    if (annular && (i == events::kU1 || i == events::kU4)) label.replace(3, 5, "antumbra");
+    text += ContactLine(label, UtOf(row, *row.contacts[i]), zone, "");
+  }
+  if (!row.local) return;
+  const events::LocalCircumstances& local = *row.local;
+  if (!local.maximum) {
+    text += "  At the place: no eclipse (the penumbra passes by)\n";
+    return;
+  }
+  text += std::string("  At the place: ") + (local.visible ? "seen" : "not seen (the Sun is below the horizon)") +
+          "\n";
+  const struct {
+    std::string_view label;
+    const std::optional<LocalInstant>& at;
+  } contacts[] = {{"C1 first contact", local.c1}, {"C2 second contact", local.c2}, {"Maximum", local.maximum},
+                  {"C3 third contact", local.c3}, {"C4 last contact", local.c4}};
+  for (const auto& contact : contacts) {
+    if (!contact.at) continue;
+    text += ContactLine(contact.label, UtOf(row, contact.at->jd), zone, AltitudeText("Sun", *contact.at));
+  }
+  text += "  Magnitude at maximum  " + Format("%.3f", local.magnitude.value_or(0.0)) + "  obscuration " +
+          Format("%.3f", local.obscuration.value_or(0.0)) + "\n";
+}
+
+void LunarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std::string& text) {
+  const int zone = settings.zone;
+  const events::LocalCircumstances* local = row.local ? &*row.local : nullptr;
+  text += "  Greatest eclipse      " + ZoneTime(UtOf(row, row.jd), zone, true) + Format("  gamma %8.4f", row.gamma) +
+          "\n";
+  text += "  Penumbral magnitude   " + Format("%.3f", row.magnitude) + "  umbral magnitude " +
+          Format("%.3f", row.umbralMagnitude.value_or(0.0)) + "\n";
+  for (int i = 0; i < events::kContactCount; ++i) {
+    if (!row.contacts[i]) continue;
+    const std::string rest = local && local->lunarContacts[i] ? AltitudeText("Moon", *local->lunarContacts[i]) : "";
+    text += ContactLine(kLunarContactLabels[i], UtOf(row, *row.contacts[i]), zone, rest);
+  }
+  if (row.partialDuration || row.totalDuration) {
+    std::string line = "  Partial phase         " + (row.partialDuration ? Duration(*row.partialDuration) : "-");
+    if (row.totalDuration) line += "  total phase " + Duration(*row.totalDuration);
+    text += line + "\n";
+  }
+  if (!local) return;
+  text += std::string("  At the place: ") + (local->visible ? "seen" : "not seen (the Moon is below the horizon)") +
+          "\n";
+  if (local->maximum) text += "  Moon at greatest    " + AltitudeText("", *local->maximum) + "\n";
+}
+
+std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+std::string ContactField(const EclipseRow& row, const std::optional<double>& tdt) {
+  return tdt ? UtcSecond(UtOf(row, *tdt)) : std::string();
+}
+
+std::string InstantField(const EclipseRow& row, const std::optional<LocalInstant>& at) {
+  return at ? UtcSecond(UtOf(row, at->jd)) : std::string();
+}
+
+std::string Number(const std::optional<double>& value) { return value ? CsvNumber(*value) : std::string(); }
+
+// iCalendar's UTC form of a UT Julian date: 20240408T181721Z.
+std::string IcsTime(double ut) {
+  const Civil c = CivilOf(ut, 1);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", c.year, c.month, c.day, c.hour, c.minute,
+                c.second);
+  return text;
+}
+
+}  // namespace
+
+std::string_view EclipseTypeName(EclipseType type) {
+  switch (type) {
+    case EclipseType::kPartial: return "partial";
+    case EclipseType::kAnnular: return "annular";
+    case EclipseType::kTotal: return "total";
+    case EclipseType::kHybrid: return "hybrid";
+    case EclipseType::kPenumbral: return "penumbral";
+  }
+  return {};
+}
+
+std::string UtcSecond(double utJulianDate) {
+  const Civil c = CivilOf(utJulianDate, 1);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", c.year, c.month, c.day, c.hour,
+                c.minute, c.second);
+  return text;
+}
+
+std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
+  std::string text = "Eclipses from " + ZoneTime(settings.startUt, 0, false) + " to " +
+                     ZoneTime(settings.endUt, 0, false) + " UT\n";
+  text += ZoneHeading(settings.zone);
+  if (settings.place) {
+    text += "; the place " + Format("%.4f", std::fabs(settings.place->latitude)) +
+            (settings.place->latitude < 0.0 ? " S " : " N ") + Format("%.4f", std::fabs(settings.place->longitude)) +
+            (settings.place->longitude < 0.0 ? " W " : " E ") + Format("%.0f m", settings.place->height);
+  }
+  text += "\n";
+  if (rows.empty()) text += "\nNo eclipse in this window.\n";
+  for (const EclipseRow& row : rows) {
+    text += "\n" + ZoneTime(UtOf(row, row.jd), settings.zone, false) + "  " +
+            (row.kind == EclipseKind::kSolar ? "Solar" : "Lunar") + " eclipse, " + std::string(TypeName(row.type)) +
+            "\n";
+    if (row.kind == EclipseKind::kSolar) {
+      SolarBlock(row, settings, text);
+    } else {
+      LunarBlock(row, settings, text);
+    }
+  }
+  return text;
+}
+
+std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
+  std::string text =
+      "julian_date_tdt,date_time_ut,eclipse,type,magnitude,umbral_magnitude,gamma,latitude,longitude,"
+      "central_duration_s,p1,u1,u2,u3,u4,p4";
+  if (settings.place) {
+    text += ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
+            "local_altitude_max";
+  }
+  text += "\r\n";
+  for (const EclipseRow& row : rows) {
+    const bool solar = row.kind == EclipseKind::kSolar;
+    std::string line = CsvNumber(row.jd) + "," + UtcSecond(UtOf(row, row.jd)) + "," + (solar ? "solar" : "lunar") +
+                       "," + std::string(TypeName(row.type)) + "," + CsvNumber(row.magnitude) + "," +
+                       Number(row.umbralMagnitude) + "," + CsvNumber(row.gamma) + "," + Number(row.latitude) + "," +
+                       Number(row.longitude) + "," + Number(row.centralDuration);
+    for (int i = 0; i < events::kContactCount; ++i) line += "," + ContactField(row, row.contacts[i]);
+    if (settings.place && row.local) {
+      const events::LocalCircumstances& local = *row.local;
+      line += "," + YesNo(local.visible);
+      if (solar) {
+        line += "," + InstantField(row, local.c1) + "," + InstantField(row, local.c2) + "," +
+                InstantField(row, local.maximum) + "," + InstantField(row, local.c3) + "," +
+                InstantField(row, local.c4) + "," + Number(local.magnitude) + "," + Number(local.obscuration) + ",";
+      } else {
+        line += ",,,,,,,,";
+      }
+      if (local.maximum) line += CsvNumber(local.maximum->altitude);
+    }
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
+  IcsCalendar calendar;
+  for (const EclipseRow& row : rows) {
+    const bool solar = row.kind == EclipseKind::kSolar;
+    const std::string kind = solar ? "solar" : "lunar";
+    const double greatest = UtOf(row, row.jd);
+    const double first = UtOf(row, row.contacts[events::kP1].value_or(row.jd));
+    const double last = UtOf(row, row.contacts[events::kP4].value_or(row.jd));
+    // A partial or total lunar eclipse by its umbral magnitude, as almanacs give it.
+    const bool umbral = !solar && row.type != EclipseType::kPenumbral && row.umbralMagnitude;
+    std::string summary = std::string(TypeName(row.type)) + " " + kind + " eclipse, " +
+                          (solar ? "" : umbral ? "umbral " : "penumbral ") + "magnitude " +
+                          Format("%.3f", umbral ? *row.umbralMagnitude : row.magnitude);
+    summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma);
+    if (row.umbralMagnitude) {
+      description += Format(", penumbral magnitude %.3f", row.magnitude) +
+                     Format(", umbral magnitude %.3f", *row.umbralMagnitude);
+    }
+    if (row.latitude && row.longitude) {
+      description += ", at " + Hemisphere(*row.latitude, 'N', 'S') + " " + Hemisphere(*row.longitude, 'E', 'W');
+    }
+    if (row.centralDuration) description += ", central phase " + Duration(*row.centralDuration);
+    if (row.local && settings.place) {
+      const events::LocalCircumstances& local = *row.local;
+      description += std::string(". At the place: ") + (local.visible ? "seen" : "not seen");
+      if (solar && local.maximum && local.magnitude) {
+        description += ", maximum " + UtcSecond(UtOf(row, local.maximum->jd)) +
+                       Format(", magnitude %.3f", *local.magnitude) +
+                       Format(", Sun altitude %.1f", local.maximum->altitude);
+      } else if (solar) {
+        description += " (no eclipse there)";
+      } else if (local.maximum) {
+        description += Format(", Moon altitude at greatest eclipse %.1f", local.maximum->altitude);
+      }
+    }
+    calendar.Line("BEGIN:VEVENT");
+    calendar.Line("UID:" + kind + "-eclipse-" + IcsTime(greatest) + "@deskeph");
+    // The stamp is the instant of greatest eclipse, so that the same tables give the same file.
+    calendar.Line("DTSTAMP:" + IcsTime(greatest));
+    calendar.Line("DTSTART:" + IcsTime(first));
+    calendar.Line("DTEND:" + IcsTime(last));
+    calendar.Text("SUMMARY", summary);
+    calendar.Text("DESCRIPTION", description);
+    calendar.Line("CATEGORIES:" + kind + "-eclipse");
+    calendar.Line("TRANSP:TRANSPARENT");
+    calendar.Line("END:VEVENT");
+  }
+  return calendar.Finish();
+}
+
+}  // namespace deskeph::cli

@@ -1,0 +1,261 @@
+#include "views/EventsViews.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "shell/DateConversion.h"
+#include "views/CsvTable.h"
+#include "views/EclipseViews.h"
+#include "views/IcsCalendar.h"
+#include "views/ZoneHeading.h"
+
+namespace deskeph::cli {
+
+namespace {
+
+using events::EventGroup;
+using events::EventKind;
+using events::EventValue;
+using events::PhenomenonRow;
+
+struct GroupRow {
+  std::string_view name;
+  EventGroup group;
+  bool available;
+};
+
+constexpr std::array<GroupRow, 6> kGroups = {{
+    {"phases", EventGroup::kPhases, true},
+    {"seasons", EventGroup::kSeasons, true},
+    {"apsides", EventGroup::kApsides, true},
+    {"planets", EventGroup::kPlanets, true},
+    {"moon", EventGroup::kMoon, true},
+    {"eclipses", EventGroup::kEclipses, true},
+}};
+
+struct KindRow {
+  EventKind kind;
+  std::string_view name;
+  std::string_view words;  // after the object's name where the words name it
+};
+
+constexpr std::array<KindRow, 24> kKinds = {{
+    {EventKind::kNewMoon, "new-moon", "New Moon"},
+    {EventKind::kFirstQuarter, "first-quarter", "First Quarter"},
+    {EventKind::kFullMoon, "full-moon", "Full Moon"},
+    {EventKind::kLastQuarter, "last-quarter", "Last Quarter"},
+    {EventKind::kMarchEquinox, "march-equinox", "March equinox"},
+    {EventKind::kJuneSolstice, "june-solstice", "June solstice"},
+    {EventKind::kSeptemberEquinox, "september-equinox", "September equinox"},
+    {EventKind::kDecemberSolstice, "december-solstice", "December solstice"},
+    {EventKind::kPerihelion, "perihelion", "at perihelion"},
+    {EventKind::kAphelion, "aphelion", "at aphelion"},
+    {EventKind::kPerigee, "perigee", "at perigee"},
+    {EventKind::kApogee, "apogee", "at apogee"},
+    {EventKind::kConjunction, "conjunction", "in conjunction with the Sun"},
+    {EventKind::kInferiorConjunction, "inferior-conjunction", "at inferior conjunction"},
+    {EventKind::kSuperiorConjunction, "superior-conjunction", "at superior conjunction"},
+    {EventKind::kOpposition, "opposition", "at opposition"},
+    {EventKind::kGreatestElongationEast, "greatest-elongation-east", "greatest elongation east"},
+    {EventKind::kGreatestElongationWest, "greatest-elongation-west", "greatest elongation west"},
+    {EventKind::kStationRetrograde, "station-retrograde", "stationary, turning retrograde"},
+    {EventKind::kStationDirect, "station-direct", "stationary, turning direct"},
+    {EventKind::kMoonConjunction, "moon-conjunction", ""},
+    {EventKind::kPlanetConjunction, "planet-conjunction", ""},
+    {EventKind::kSolarEclipse, "solar-eclipse", "eclipse of the Sun"},
+    {EventKind::kLunarEclipse, "lunar-eclipse", "eclipse of the Moon"},
+}};
+
+constexpr std::array<std::string_view, 11> kBodyNames = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
+                                                         "Saturn", "Uranus",  "Neptune", "Pluto", "Moon"};
+
+const KindRow& RowOf(EventKind kind) { return kKinds[static_cast<std::size_t>(kind)]; }
+
+std::string BodyName(std::int16_t body) {
+  return body >= 0 && body < 11 ? std::string(kBodyNames[static_cast<std::size_t>(body)]) : std::string("?");
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// "2.1\xF8 N of Jupiter": the degrees of a latitude difference to a tenth, N or S.
+std::string NorthOrSouth(double difference) {
+  const std::string degrees = Fixed(std::fabs(difference), 1);
+  // A difference that rounds to 0.0 still names the side it is on.
+  return degrees + "\xF8 " + (difference >= 0.0 ? "N" : "S");
+}
+
+// The calendar and clock of a Julian date rounded to whole units of the given seconds.
+struct ClockTime {
+  std::int64_t year, month, day, hour, minute, second;
+};
+
+ClockTime ClockOf(double julianDate, int unitSeconds) {
+  const double shifted = julianDate + 0.5;
+  auto day = static_cast<std::int64_t>(std::floor(shifted));
+  const std::int64_t perDay = 86400 / unitSeconds;
+  std::int64_t units = std::llround((shifted - static_cast<double>(day)) * static_cast<double>(perDay));
+  if (units >= perDay) {
+    units -= perDay;
+    ++day;
+  }
+  const std::int64_t seconds = units * unitSeconds;
+  const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
+  return {date.year, date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60};
+}
+
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+
+std::string CalendarText(const ClockTime& t) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld %s %02lld %02lld:%02lld", static_cast<long long>(t.year),
+                std::string(kMonths[static_cast<std::size_t>((t.month + 11) % 12)]).c_str(),
+                static_cast<long long>(t.day), static_cast<long long>(t.hour), static_cast<long long>(t.minute));
+  return text;
+}
+
+double UtOf(const PhenomenonRow& row, const EventsHeading& heading) { return row.jd - heading.deltaT / 86400.0; }
+
+std::string IcsStamp(const ClockTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", static_cast<long long>(t.year),
+                static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
+                static_cast<long long>(t.minute), static_cast<long long>(t.second));
+  return text;
+}
+
+}  // namespace
+
+bool EventGroupNamed(std::string_view name, EventGroup& group, bool& available) {
+  for (const GroupRow& row : kGroups) {
+    if (row.name == name) {
+      group = row.group;
+      available = row.available;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string EventGroupNames() {
+  std::string names;
+  for (const GroupRow& row : kGroups) {
+    if (row.available) names += (names.empty() ? "" : ", ") + std::string(row.name);
+  }
+  return names;
+}
+
+std::string_view EventName(EventKind kind) { return RowOf(kind).name; }
+
+std::string EventObject(const PhenomenonRow& row) {
+  std::string object = Upper(BodyName(row.body));
+  if (row.otherBody >= 0) object += "/" + Upper(BodyName(row.otherBody));
+  return object;
+}
+
+std::string EventWords(const PhenomenonRow& row) {
+  const KindRow& kind = RowOf(row.kind);
+  switch (row.kind) {
+    case EventKind::kNewMoon:
+    case EventKind::kFirstQuarter:
+    case EventKind::kFullMoon:
+    case EventKind::kLastQuarter:
+    case EventKind::kMarchEquinox:
+    case EventKind::kJuneSolstice:
+    case EventKind::kSeptemberEquinox:
+    case EventKind::kDecemberSolstice: return std::string(kind.words);
+    case EventKind::kMoonConjunction: return "Moon " + NorthOrSouth(row.value) + " of " + BodyName(row.body);
+    case EventKind::kPlanetConjunction:
+      return BodyName(row.body) + " " + NorthOrSouth(row.value) + " of " + BodyName(row.otherBody);
+    case EventKind::kConjunction:
+    case EventKind::kInferiorConjunction:
+    case EventKind::kSuperiorConjunction:
+      return BodyName(row.body) + " " + std::string(kind.words) + ", " + NorthOrSouth(row.value) + " of the Sun";
+    case EventKind::kSolarEclipse:
+    case EventKind::kLunarEclipse: {
+      // "Total eclipse of the Sun, magnitude 1.057", "Partial eclipse of the Moon, umbral
+      // magnitude 0.085": the words say which magnitude the value is.
+      std::string type(EclipseTypeName(row.eclipseType));
+      type[0] = static_cast<char>(type[0] - 'a' + 'A');
+      const char* which = row.kind == EventKind::kSolarEclipse           ? ""
+                          : row.eclipseType == events::EclipseType::kPenumbral ? "penumbral "
+                                                                               : "umbral ";
+      return type + " " + std::string(kind.words) + ", " + which + "magnitude " + Fixed(row.value, 3);
+    }
+    default: break;
+  }
+  std::string words = BodyName(row.body) + " " + std::string(kind.words);
+  switch (events::ValueOf(row.kind)) {
+    case EventValue::kDistanceAu: return words + ", " + Fixed(row.value, 6) + " AU";
+    case EventValue::kDistanceKm: return words + ", " + Fixed(row.value, 0) + " km";
+    case EventValue::kElongation: return words + " " + Fixed(row.value, 1) + "\xF8";
+    default: return words;
+  }
+}
+
+std::string EventsText(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading,
+                       platform::ScreenCharset charset) {
+  const ClockTime from = ClockOf(heading.startUt, 60);
+  const ClockTime to = ClockOf(heading.endUt, 60);
+  std::string text = "Phenomena of " + std::to_string(heading.year) + ", geocentric, apparent\n";
+  text += "From " + CalendarText(from) + " to " + CalendarText(to) + " UT\n\n";
+  text += "Date        " + ZoneHeading(heading.zone) + "\n";
+  for (const PhenomenonRow& row : rows) {
+    const std::string line =
+        CalendarText(ClockOf(UtOf(row, heading) + heading.zone / 24.0, 60)) + "  " + EventWords(row);
+    platform::AppendCp437ForScreen(text, line, charset);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
+  std::string text = "julian_date_tdt,date_time_ut,event,object,value\n";
+  for (const PhenomenonRow& row : rows) {
+    const ClockTime t = ClockOf(UtOf(row, heading), 1);
+    char when[48];
+    std::snprintf(when, sizeof when, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(t.year),
+                  static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
+                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
+    text += CsvNumber(row.jd) + "," + when + "," + std::string(EventName(row.kind)) + "," +
+            CsvField(EventObject(row)) + "," + CsvNumber(row.value) + "\n";
+  }
+  return text;
+}
+
+std::string EventsIcs(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
+  IcsCalendar calendar;
+  for (const PhenomenonRow& row : rows) {
+    const ClockTime t = ClockOf(UtOf(row, heading), 1);
+    const std::string stamp = IcsStamp(t);
+    // The same event has the same name, object and UT day in every run, whatever the window.
+    char day[16];
+    std::snprintf(day, sizeof day, "%04lld%02lld%02lld", static_cast<long long>(t.year), static_cast<long long>(t.month),
+                  static_cast<long long>(t.day));
+    std::string object = EventObject(row);
+    for (char& c : object) c = c == '/' ? '-' : c;
+    calendar.Line("BEGIN:VEVENT");
+    calendar.Line("UID:" + std::string(day) + "-" + std::string(EventName(row.kind)) + "-" + object + "@deskeph");
+    // The stamp is the event's own instant, so that the same command writes the same file.
+    calendar.Line("DTSTAMP:" + stamp);
+    calendar.Line("DTSTART:" + stamp);
+    calendar.Text("SUMMARY", platform::Cp437ToUtf8(EventWords(row)));
+    calendar.Line("END:VEVENT");
+  }
+  return calendar.Finish();
+}
+
+}  // namespace deskeph::cli
