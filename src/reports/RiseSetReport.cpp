@@ -10,6 +10,7 @@
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
 #include "reports/RiseSetComputation.h"
+#include "reports/RiseSetTexts.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
 
@@ -75,24 +76,21 @@ void WriteRow(shell::ReportSink& sink, const DayEvents& events, bool transitOnly
                   {year, events.monthName, day, events.ephemerisTransit, timeText.substr(0, 6), timeText.substr(6)});
     return;
   }
+  const DayTexts texts = TextsOf(events);
   sink.ToReport(TheLayouts().row,
                 {year, events.monthName, day, events.ephemerisTransit, timeText.substr(0, 6), timeText.substr(6),
-                 One(events.riseMarker), events.riseText, events.riseAzimuth, One(events.transitMarker),
-                 events.transitText, One(events.transitSide), events.transitAltitude, One(events.setMarker),
-                 events.setText, events.setAzimuth});
+                 One(texts.riseMarker), texts.riseText, texts.riseAzimuth, One(texts.transitMarker),
+                 texts.transitText, One(texts.sideLetter), texts.transitAltitude, One(texts.setMarker),
+                 texts.setText, texts.setAzimuth});
 }
 
-// The row of a computed day, with the marks its texts stand for.
+// The row of a computed day.
 RiseSetRow RiseSetRowOf(int dayNumber, const DayEvents& events, bool tabulated, bool transitOnly) {
   RiseSetRow row;
   row.dayNumber = dayNumber;
   row.tabulated = tabulated;
   row.transitOnly = transitOnly;
   row.events = events;
-  row.rise = EventMarkOf(events.riseText, false);
-  row.transit = EventMarkOf(events.transitText, false);
-  row.set = EventMarkOf(events.setText, false);
-  for (std::size_t i = 0; i < 6; ++i) row.twilight.marks[i] = EventMarkOf(events.twilight[i], true);
   return row;
 }
 
@@ -170,7 +168,7 @@ void RiseSetReport(ReportContext& context) {
         }
         if (row.tabulated) WriteRow(sink, events, false);
         if (dayNumber != kDaysBeforeFirstRow || !east) context.Tell(row);
-        days.push_back(TwilightDay{events.year, events.monthName, events.day, events.twilight});
+        days.push_back(TwilightDay{events.year, events.monthName, events.day, TextsOf(events).twilight});
       });
   // A run that ended before the first row: the second day is still a computed day.
   if (!secondDayTold) {
