@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cli/AnsweringConsole.h"
+#include "cli/CommandLineMessages.h"
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
 #include "cli/EclipseReport.h"
@@ -116,12 +117,6 @@ std::string WithoutTryAgain(std::string_view record) {
     }
   }
   return result;
-}
-
-void Say(std::string& errors, std::string_view message) {
-  errors += "deskeph: ";
-  errors += message;
-  errors += '\n';
 }
 
 bool IsReadableFile(const std::string& path, std::string& reason) {

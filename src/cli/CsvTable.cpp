@@ -15,8 +15,6 @@ namespace {
 using reports::EventMark;
 using reports::TableKind;
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
-
 // What a special event of the rise-set table says, as a word for the status column.
 std::string_view EventStatus(EventMark mark) {
   switch (mark) {
@@ -207,8 +205,8 @@ void CsvTable::Row(const reports::PlaceRow& row) {
 
 void CsvTable::Row(const reports::HeliocentricRow& row) {
   Begin(row.jd);
-  Add(ephemeris::NormalDegrees(row.longitude * kRadiansToDegrees));
-  Add(row.latitude * kRadiansToDegrees);
+  Add(ephemeris::NormalDegrees(row.longitude * ephemeris::kDegreesPerRadian));
+  Add(row.latitude * ephemeris::kDegreesPerRadian);
   Add(row.distance);
   End();
 }

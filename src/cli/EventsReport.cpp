@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/AnsweringConsole.h"
+#include "cli/CommandLineMessages.h"
 #include "cli/CommandLineRun.h"
 #include "cli/CsvTable.h"
 #include "cli/EclipseViews.h"
@@ -156,12 +157,6 @@ std::string IcsStamp(const ClockTime& t) {
                 static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
                 static_cast<long long>(t.minute), static_cast<long long>(t.second));
   return text;
-}
-
-void Say(std::string& errors, std::string_view message) {
-  errors += "deskeph: ";
-  errors += message;
-  errors += '\n';
 }
 
 }  // namespace

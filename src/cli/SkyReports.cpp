@@ -5,6 +5,7 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
+#include "cli/CommandLineMessages.h"
 #include "cli/CommandLineRun.h"
 #include "cli/CsvTable.h"
 #include "cli/ExactDaylightChart.h"
@@ -28,12 +29,6 @@ namespace {
 
 using sky::HasDisc;
 using sky::Target;
-
-void Say(std::string& errors, std::string_view message) {
-  errors += "deskeph: ";
-  errors += message;
-  errors += '\n';
-}
 
 // The program objects of one run: its own ephemeris state, whose messages at the span's edge
 // are not wanted (the rows stop there and the run says so), full accuracy.

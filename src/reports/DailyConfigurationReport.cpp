@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/ObjectLookup.h"
+#include "ephemeris/Geometry.h"
 #include "reports/PhysicalEphemeris.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
@@ -16,10 +17,10 @@ namespace {
 using shell::RecordLayout;
 
 constexpr double kObliquity = 0.40909280420293637;  // mean obliquity of J2000.0, radians
-constexpr double kHoursToRadians = 0.2617993877991494;
-constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kRadiansToDegrees = 57.29577951308232;
-constexpr double kPi = 3.141592653589793;
+using ephemeris::kDegreesPerRadian;
+using ephemeris::kPi;
+using ephemeris::kRadiansPerDegree;
+using ephemeris::kRadiansPerHour;
 constexpr double kNearSunLimit = 10.0;  // degrees: closer than this, N or S may replace E or W
 
 constexpr int kBodies = 9;
@@ -83,8 +84,8 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
     tables.name[k] = displayName;
     tables.raHours[k] = ra;
     tables.decDegrees[k] = dec;
-    tables.ra[k] = ra * kHoursToRadians;
-    tables.dec[k] = dec * kDegreesToRadians;
+    tables.ra[k] = ra * kRadiansPerHour;
+    tables.dec[k] = dec * kRadiansPerDegree;
     tables.distance[k] = distance;
     if (k == kSunRow) {
       sunRa = tables.ra[k];
@@ -134,7 +135,7 @@ void WriteRow(shell::ReportSink& sink, const DailyRow& row) {
   const Layouts& layouts = TheLayouts();
   const std::string name(row.name);
   const std::string raText = shell::FormatSexagesimal(row.raRadians, 1, 0, 2, 0, 8);
-  const std::string decText = shell::FormatDegMin(row.decRadians * kRadiansToDegrees, 3, 8);
+  const std::string decText = shell::FormatDegMin(row.decRadians * kDegreesPerRadian, 3, 8);
   if (row.sun) {
     sink.ToReport(layouts.row, {name, raText, decText, row.distance});
     return;
@@ -164,20 +165,20 @@ SunRelativePlace PlaceRelativeToSun(double sunRa, double sunDec, double ra, doub
   relative.raDifference = da;
   relative.cosElongation = std::cos(da) * std::cos(dec) * cosSunDec + std::sin(dec) * std::sin(sunDec);
   // Rounding can carry the cosine a hair beyond 1 for a body next to the Sun.
-  const double elongation = std::acos(std::clamp(relative.cosElongation, -1.0, 1.0)) * kRadiansToDegrees;
+  const double elongation = std::acos(std::clamp(relative.cosElongation, -1.0, 1.0)) * kDegreesPerRadian;
   relative.direction = da < 0.0 ? "E " : "W ";
   if (elongation < kNearSunLimit && std::fabs(dd) > std::fabs(da) * cosSunDec) {
     relative.direction = dd < 0.0 ? "N " : "S ";
   }
   relative.elongation = da < 0.0 ? -elongation : elongation;
-  relative.haDifference = da * kRadiansToDegrees / 15.0;
+  relative.haDifference = da * kDegreesPerRadian / 15.0;
   return relative;
 }
 
 double MoonLongitudeDifference(double ra, double dec, const SunRelativePlace& relative) {
   const double sinLatitude = std::sin(dec) * std::cos(kObliquity) - std::cos(dec) * std::sin(kObliquity) * std::sin(ra);
   const double q = std::clamp(relative.cosElongation / std::sqrt(1.0 - sinLatitude * sinLatitude), -1.0, 1.0);
-  const double difference = std::acos(q) * kRadiansToDegrees;
+  const double difference = std::acos(q) * kDegreesPerRadian;
   return relative.raDifference < 0.0 ? -difference : difference;
 }
 

@@ -8,6 +8,7 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
+#include "ephemeris/Geometry.h"
 #include "ephemeris/SiderealTime.h"
 #include "ephemeris/TimeAndVectors.h"
 #include "reports/RiseSetComputation.h"
@@ -20,7 +21,7 @@ namespace {
 
 using shell::RecordLayout;
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+using ephemeris::kRadiansPerDegree;
 constexpr double kCorrectionLimit = -0.5;       // degrees: below it no corrections are given
 constexpr double kTwilightLimit = -12.0;        // degrees: the Sun row is kept down to here
 constexpr double kSunSemidiameterAddition = 1.55;  // arcseconds

@@ -10,9 +10,9 @@ namespace deskeph::reports {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
+using ephemeris::kRadiansPerDegree;
+using ephemeris::kTwoPi;
+
 constexpr double kArcsecondsPerRadian = 206264.80624709636;
 
 constexpr double kTransitTolerance = 0.0001;      // days
