@@ -34,10 +34,7 @@ using sky::Target;
 // are not wanted (the rows stop there and the run says so), full accuracy.
 struct SkyObjects {
   explicit SkyObjects(reports::Session& session)
-      : ephemeris(silent, session.ephemeris.Year()), precessionNutation(ephemeris),
-        places(ephemeris, precessionNutation, session.stars) {
-    ephemeris.accuracyLevel = 1;
-  }
+      : ephemeris(silent, session.ephemeris.Year()), places(ephemeris, precessionNutation, session.stars) {}
   ephemeris::SilentMessageSink silent;
   ephemeris::Ephemeris ephemeris;
   ephemeris::PrecessionNutation precessionNutation;

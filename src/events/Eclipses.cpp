@@ -186,7 +186,7 @@ class Sky {
   }
 
   // Greenwich apparent sidereal time, hours, at the TDT date jd, as the sidereal report has it.
-  double Gast(double jd) const { return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd); }
+  double Gast(double jd) const { return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd, PlaceProvider::kAccuracy); }
 
   // The apparent ecliptic longitude and latitude (degrees) of the Moon and the Sun's longitude.
   bool Ecliptic(double jd, double& moonLongitude, double& moonLatitude, double& sunLongitude) {
@@ -508,7 +508,6 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
 
 EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double startUt,
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place) {
-  ephemeris.accuracyLevel = 1;
   // Light time reaches 0.006 days back for the Sun: keep clear of the span's edges.
   PlaceProvider provider(places, ephemeris, ephemeris.Year().span.firstDate + 0.02, ephemeris.Year().span.lastDate - 0.02);
   Sky sky(ephemeris, provider);

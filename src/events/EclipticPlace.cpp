@@ -18,7 +18,7 @@ double TrueObliquity(double jd) {
   const double t = (jd - ephemeris::j2000) / ephemeris::daysPerJulianCentury;
   double dpsi = 0.0;
   double deps = 0.0;
-  ephemeris::NutationAngles(t, 1, dpsi, deps);
+  ephemeris::NutationAngles(t, ephemeris::Accuracy::kFull, dpsi, deps);
   return (ephemeris::MeanObliquity(t) + deps) / kArcsecondsPerRadian;
 }
 

@@ -11,8 +11,7 @@
 
 namespace deskeph::events {
 
-// Computed with the program's place computation at the ephemeris' accuracy level as it stands
-// (set it to 1 for full accuracy before use).
+// Computed with the program's place computation at full accuracy.
 class ObserverSky {
  public:
   ObserverSky(ephemeris::PlaceComputation& places, const ephemeris::Ephemeris& ephemeris,

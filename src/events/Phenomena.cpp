@@ -230,7 +230,6 @@ EventValue ValueOf(EventKind kind) {
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                          double start, double end, const EventGroups& groups) {
   std::vector<PhenomenonRow> rows;
-  ephemeris.accuracyLevel = 1;
   start = std::max(start, FirstPlaceDate(ephemeris));
   end = std::min(end, LastPlaceDate(ephemeris));
   if (!(end >= start)) return rows;

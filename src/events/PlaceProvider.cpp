@@ -16,8 +16,8 @@ PlaceProvider::Kept& PlaceProvider::At(std::int16_t body, double jd) {
   entry.place = EclipticPlace{kNaN, kNaN, kNaN, kNaN, kNaN};
   if (Inside(jd)) {
     double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
-    if (places_.ComputePlace(jd, ephemeris::kApparent, body, ra, dec, distance, parallax, semidiameter, magnitude) ==
-        0) {
+    if (places_.ComputePlace(jd, ephemeris::kApparent, body, ra, dec, distance, parallax, semidiameter, magnitude,
+                             kAccuracy) == 0) {
       entry.computed = true;
       entry.place.ra = ra;
       entry.place.dec = dec;
@@ -52,7 +52,7 @@ bool PlaceProvider::Seen(std::int16_t objectCode, const ephemeris::GeodeticPlace
                          SkyState& state) const {
   if (!Inside(jd)) return false;
   ephemeris::TopocentricPlace topo;
-  if (ephemeris::ComputeTopocentricPlace(places_, ephemeris_, objectCode, observer, jd, topo) != 0) return false;
+  if (ephemeris::ComputeTopocentricPlace(places_, ephemeris_, objectCode, observer, jd, topo, kAccuracy) != 0) return false;
   state.jd = jd;
   state.ra = topo.ra;
   state.dec = topo.dec;

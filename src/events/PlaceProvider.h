@@ -4,7 +4,7 @@
 // The searches sample the same dates of the same bodies many times over (the Sun in every
 // elongation, the Sun and the Moon in every shadow function of an eclipse), and a place costs a
 // microsecond: each geocentric place is computed once. The places are PlaceComputation's (the
-// positions report's) at the ephemeris' accuracy level as it stands.
+// positions report's), at full accuracy.
 #pragma once
 
 #include <array>
@@ -34,6 +34,8 @@ struct SkyState {
 
 class PlaceProvider {
  public:
+  static constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kFull;
+
   // Places at the TDT dates first..last only (outside them none is computed and no span message
   // is written); without them, wherever the ephemeris gives one.
   PlaceProvider(ephemeris::PlaceComputation& places, const ephemeris::Ephemeris& ephemeris,

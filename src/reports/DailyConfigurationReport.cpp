@@ -14,6 +14,9 @@ namespace deskeph::reports {
 
 namespace {
 
+// The table prints to the minute of arc: the reduced series serve.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
+
 using shell::RecordLayout;
 
 constexpr double kObliquity = 0.40909280420293637;  // mean obliquity of J2000.0, radians
@@ -78,7 +81,7 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
 
     double ra = 0, dec = 0, distance = 0, parallax = 0, semidiameter = 0, magnitude = 0;
     if (context.places.ComputePlace(jd, ephemeris::kApparent, code, ra, dec, distance, parallax, semidiameter,
-                                    magnitude) != 0) {
+                                    magnitude, kAccuracy) != 0) {
       return false;
     }
     tables.name[k] = displayName;
@@ -101,7 +104,7 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
     tables.moonLongitudeDifference[k] =
         k == kMoonRow ? MoonLongitudeDifference(tables.ra[k], tables.dec[k], relative) : 0.0;
     // Its status is not looked at: the place above has already proved the date.
-    const PhysicalEphemeris physical = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code);
+    const PhysicalEphemeris physical = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code, kAccuracy);
     tables.magnitude[k] = physical.magnitude;
     tables.diameter[k] = physical.equatorialDiameter;
     tables.illuminatedFraction[k] = physical.illuminatedFraction;
@@ -221,7 +224,6 @@ std::array<std::int16_t, 9> OrderByElongation(const std::array<double, 9>& elong
 void DailyConfigurationReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 2;
 
   sink.ToScreen(layouts.clearBefore);
   sink.ToScreen(layouts.title, {"* * * Daily Configuration * * *"});

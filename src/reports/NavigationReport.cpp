@@ -19,6 +19,9 @@ namespace deskeph::reports {
 
 namespace {
 
+// The table prints to the tenth of a minute of arc: the reduced series serve.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
+
 using shell::RecordLayout;
 
 using ephemeris::kRadiansPerDegree;
@@ -97,7 +100,6 @@ void NavigationReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 2;
   const double latitude = context.initialValues.latitude;
   double longitude = context.initialValues.longitude;
 
@@ -147,7 +149,7 @@ void NavigationReport(ReportContext& context) {
   context.Tell(TableStart{TableKind::kNavigation, 0, false});
 
   double gst = 0.0;
-  ephemeris::SiderealTime(context.ephemeris, jdUt, 0.0, 1, gst);
+  ephemeris::SiderealTime(kAccuracy, jdUt, 0.0, 1, gst);
   const double ghaAries = 15.0 * gst;
   const double jdTdt = ephemeris::TdtFromUt(jdUt, context.ephemeris.Year().deltaT);
 
@@ -176,7 +178,7 @@ void NavigationReport(ReportContext& context) {
 
     double ra = 0.0, dec = 0.0, distance = 0.0, horizontalParallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
     if (context.places.ComputePlace(jdTdt, ephemeris::kApparent, code, ra, dec, distance, horizontalParallax,
-                                    semidiameter, magnitude) != 0) {
+                                    semidiameter, magnitude, kAccuracy) != 0) {
       sink.EndOfReportPause();
       return;
     }

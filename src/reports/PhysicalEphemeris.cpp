@@ -110,20 +110,22 @@ void MoonElements(double d, RotationElementSet& elements) {
 }
 
 // A heliocentric position of date (km, true equator and equinox of jd) from one of J2000.0 (AU).
-Vector3 OfDateKm(ephemeris::PrecessionNutation& precessionNutation, double jd, const Vector3& j2000Au) {
+Vector3 OfDateKm(ephemeris::PrecessionNutation& precessionNutation, double jd, const Vector3& j2000Au,
+                 ephemeris::Accuracy accuracy) {
   Vector3 precessed{};
   Vector3 nutated{};
-  precessionNutation.Precess(kJ2000, j2000Au, jd, precessed);
-  precessionNutation.Nutate(jd, precessed, nutated);
+  precessionNutation.Precess(kJ2000, j2000Au, jd, precessed, accuracy);
+  precessionNutation.Nutate(jd, precessed, nutated, accuracy);
   return Scaled(kKilometresPerAu, nutated);
 }
 
 // A J2000.0 direction given by right ascension and declination (radians), of date.
-Vector3 DirectionOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd, double ra, double dec) {
+Vector3 DirectionOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd, double ra, double dec,
+                        ephemeris::Accuracy accuracy) {
   Vector3 precessed{};
   Vector3 nutated{};
-  precessionNutation.Precess(kJ2000, FromAngles(ra, dec), jd, precessed);
-  precessionNutation.Nutate(jd, precessed, nutated);
+  precessionNutation.Precess(kJ2000, FromAngles(ra, dec), jd, precessed, accuracy);
+  precessionNutation.Nutate(jd, precessed, nutated, accuracy);
   return nutated;
 }
 
@@ -216,7 +218,7 @@ double CountedLongitude(double eastLongitude, std::int16_t sense) {
 
 PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
                                            ephemeris::PrecessionNutation& precessionNutation, double jd,
-                                           std::int16_t body) {
+                                           std::int16_t body, ephemeris::Accuracy accuracy) {
   PhysicalEphemeris result;
   Vector3 earth{};
   Vector3 object{};
@@ -224,8 +226,8 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
 
   // Geometric positions at jd, for a first light time.
   const std::int16_t earthStatus =
-      ephemeris.EvaluateEphemeris(jd, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity);
-  const std::int16_t bodyStatus = ephemeris.EvaluateEphemeris(jd, body, ephemeris::kSunCentre, object, unusedVelocity);
+      ephemeris.EvaluateEphemeris(jd, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity, accuracy);
+  const std::int16_t bodyStatus = ephemeris.EvaluateEphemeris(jd, body, ephemeris::kSunCentre, object, unusedVelocity, accuracy);
   result.status = earthStatus != 0 ? earthStatus : bodyStatus;
   if (result.status != 0) return result;
   const double firstLightTime =
@@ -235,13 +237,13 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
   // light time and aberration together. A failure here leaves the positions at jd.
   const double retarded = jd - firstLightTime / kMinutesPerDay;
   const std::int16_t earthRetardedStatus =
-      ephemeris.EvaluateEphemeris(retarded, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity);
+      ephemeris.EvaluateEphemeris(retarded, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity, accuracy);
   const std::int16_t bodyRetardedStatus =
-      ephemeris.EvaluateEphemeris(retarded, body, ephemeris::kSunCentre, object, unusedVelocity);
+      ephemeris.EvaluateEphemeris(retarded, body, ephemeris::kSunCentre, object, unusedVelocity, accuracy);
   result.status = earthRetardedStatus != 0 ? earthRetardedStatus : bodyRetardedStatus;
 
-  const Vector3 earthKm = OfDateKm(precessionNutation, jd, earth);
-  const Vector3 bodyKm = OfDateKm(precessionNutation, jd, object);
+  const Vector3 earthKm = OfDateKm(precessionNutation, jd, earth, accuracy);
+  const Vector3 bodyKm = OfDateKm(precessionNutation, jd, object, accuracy);
   const Vector3 geocentric = Difference(bodyKm, earthKm);
   const double deltaKm = ephemeris::Length(geocentric);
   result.lightTime = deltaKm / kLightKmPerSecond / 60.0;
@@ -262,12 +264,12 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
   RotationElements(t, body, elements);
   const double ra0 = elements.poleRightAscension * kRoundedRadiansPerDegree;
   const double dec0 = elements.poleDeclination * kRoundedRadiansPerDegree;
-  const Vector3 pole = DirectionOfDate(precessionNutation, jd, ra0, dec0);
+  const Vector3 pole = DirectionOfDate(precessionNutation, jd, ra0, dec0, accuracy);
   double w = std::fmod(elements.primeMeridian * kRoundedRadiansPerDegree, kTwoPi);
   if (w < 0.0) w += kTwoPi;
   const double meridianRa = ra0 + kPi / 2.0 + std::atan2(std::sin(dec0) * std::sin(w), std::cos(w));
   const double meridianDec = std::asin(Clamped(std::cos(dec0) * std::sin(w)));
-  const Vector3 meridian = DirectionOfDate(precessionNutation, jd, meridianRa, meridianDec);
+  const Vector3 meridian = DirectionOfDate(precessionNutation, jd, meridianRa, meridianDec, accuracy);
 
   const double sinSolarLatitude = -ephemeris::Dot(h, pole);
   const double sinEarthLatitude = -ephemeris::Dot(u, pole);

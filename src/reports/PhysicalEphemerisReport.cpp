@@ -16,6 +16,9 @@ namespace deskeph::reports {
 
 namespace {
 
+// The physical ephemeris is computed from the reduced series.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
+
 using shell::RecordLayout;
 
 // In the headings '"' marks arcseconds and the byte 0xF8 is the degree sign.
@@ -101,7 +104,6 @@ void PhysicalEphemerisReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 2;
 
   sink.ToScreen(layouts.clear);
   sink.ToScreen(layouts.screenTitle, {"* * * Physical Ephemeris * * *"});
@@ -139,7 +141,7 @@ void PhysicalEphemerisReport(ReportContext& context) {
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
     PhysicalRow row;
     row.jd = jd;
-    row.values = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code);
+    row.values = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code, kAccuracy);
     const PhysicalEphemeris& physical = row.values;
     // The ephemeris has already said why the date cannot be computed.
     if (physical.status != 0) break;

@@ -6,12 +6,16 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
+#include "ephemeris/Geometry.h"
 #include "shell/AngleFormatting.h"
 #include "shell/RecordLayout.h"
 
 namespace deskeph::reports {
 
 namespace {
+
+// Places to the milliarcsecond: every term.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kFull;
 
 using shell::RecordLayout;
 
@@ -145,9 +149,9 @@ void WriteBarycentricRow(shell::ReportSink& sink, const BarycentricRow& row) {
 void EclipticOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd,
                     const ephemeris::Vector3& heliocentric, double& longitude, double& latitude, double& distance) {
   ephemeris::Vector3 ofDate{};
-  precessionNutation.Precess(2451545.0, heliocentric, jd, ofDate);
+  precessionNutation.Precess(2451545.0, heliocentric, jd, ofDate, kAccuracy);
   const double t = (jd - 2451545.0) / 36525.0;
-  const double eps = ephemeris::MeanObliquity(t) / 3600.0 * 0.017453292519943295;
+  const double eps = ephemeris::MeanObliquity(t) / 3600.0 * ephemeris::kRadiansPerDegree;
   const double x = ofDate[0];
   const double y = ofDate[1] * std::cos(eps) + ofDate[2] * std::sin(eps);
   const double z = ofDate[2] * std::cos(eps) - ofDate[1] * std::sin(eps);
@@ -160,7 +164,6 @@ void PositionsReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 1;
 
   int kind = 0;
   catalog::ObjectCode code = catalog::kObjectNotFound;
@@ -222,7 +225,7 @@ void PositionsReport(ReportContext& context) {
       row.givesPlace = computable;
       double parallax = 0, semidiameter = 0, magnitude = 0;
       if (context.places.ComputePlace(jd, static_cast<std::int16_t>(kind), code, row.ra, row.dec, row.distance,
-                                      parallax, semidiameter, magnitude) != 0) {
+                                      parallax, semidiameter, magnitude, kAccuracy) != 0) {
         break;
       }
       WritePlaceRow(sink, row, star);
@@ -230,7 +233,7 @@ void PositionsReport(ReportContext& context) {
     } else {
       ephemeris::Vector3 position{}, velocity{};
       const std::int16_t origin = kind == kHeliocentric ? ephemeris::kSunCentre : ephemeris::kBarycentre;
-      if (context.ephemeris.EvaluateEphemeris(jd, code, origin, position, velocity) != 0) break;
+      if (context.ephemeris.EvaluateEphemeris(jd, code, origin, position, velocity, kAccuracy) != 0) break;
       if (kind == kHeliocentric) {
         HeliocentricRow row;
         row.jd = jd;

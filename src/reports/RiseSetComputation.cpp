@@ -124,7 +124,7 @@ std::int16_t RiseSetComputation::Place(double t, double& ra, double& dec, double
                                        double& semidiameter) {
   double distance = 0.0, magnitude = 0.0;
   return places_.ComputePlace(t, ephemeris::kApparent, objectCode_, ra, dec, distance, horizontalParallax,
-                              semidiameter, magnitude);
+                              semidiameter, magnitude, kAccuracy);
 }
 
 std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
@@ -137,7 +137,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
   double ra = 0.0, dec = 0.0, horizontalParallax = 0.0, semidiameter = 0.0;
   for (int iteration = 1;; ++iteration) {
     double gst = 0.0;
-    ephemeris::SiderealTime(ephemeris_, t, 0.0, 1, gst);
+    ephemeris::SiderealTime(kAccuracy, t, 0.0, 1, gst);
     if (Place(t, ra, dec, horizontalParallax, semidiameter) != 0) return kRiseSetPlaceFailed;
     const double delta = WrapHours(gst - ra) / 24.0 / s.hourAngleRate;
     // A non-finite step would only carry a meaningless date into the ephemeris.

@@ -105,6 +105,9 @@ void TransitAltitude(double declination, double latitude, TransitSide& side, dou
 // The day loop of the rise, set and transit table for one object and one observer.
 class RiseSetComputation {
  public:
+  // The table prints to the minute: the reduced series serve.
+  static constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
+
   RiseSetComputation(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places)
       : ephemeris_(ephemeris), places_(places) {}
 

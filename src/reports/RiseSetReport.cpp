@@ -100,7 +100,6 @@ void RiseSetReport(ReportContext& context) {
   const Layouts& layouts = TheLayouts();
   shell::ReportSink& sink = context.sink;
   platform::Console& console = sink.console();
-  context.ephemeris.accuracyLevel = 2;
 
   sink.ToScreen(layouts.clear);
   sink.ToScreen(layouts.title, {"* * * Rise, Set, & Transit Times * * *"});

@@ -13,7 +13,6 @@ namespace deskeph::reports {
 Session::Session(platform::Console& console, const ephemeris::YearEphemeris& year)
     : sink(console),
       ephemeris(sink, year),
-      precessionNutation(ephemeris),
       catalog(catalog::MakeBuiltInCatalogMemory()),
       stars(catalog),
       places(ephemeris, precessionNutation, stars),

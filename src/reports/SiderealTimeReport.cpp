@@ -11,6 +11,9 @@ namespace deskeph::reports {
 
 namespace {
 
+// The equation of the equinoxes from every term of the nutation.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kFull;
+
 using shell::RecordLayout;
 
 struct Layouts {
@@ -27,7 +30,6 @@ struct Layouts {
 void SiderealTimeReport(ReportContext& context) {
   static const Layouts layouts;
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 1;
   double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
 
@@ -47,8 +49,8 @@ void SiderealTimeReport(ReportContext& context) {
     row.jd = jd;
     const double whole = std::trunc(jd);
     const double fraction = jd - whole;
-    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 0, row.mean);
-    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 1, row.apparent);
+    ephemeris::SiderealTime(kAccuracy, whole, fraction, 0, row.mean);
+    ephemeris::SiderealTime(kAccuracy, whole, fraction, 1, row.apparent);
     row.localApparent = context.initialValues.longitude / 15.0 + row.apparent;
     context.Tell(row);
     if (!sink.RecordsWanted()) continue;

@@ -154,7 +154,8 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
   table.rows.push_back(night.Row(moon, TonightEvent::kRise, NightBuilder::First(moonRiseSet, true, start, end)));
   table.rows.push_back(night.Row(moon, TonightEvent::kSet, NightBuilder::First(moonRiseSet, false, start, end)));
   {
-    const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, ephemeris::kMoon);
+    const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, ephemeris::kMoon,
+                                                         events::PlaceProvider::kAccuracy);
     TonightRow row = night.Row(moon, TonightEvent::kIlluminatedFraction, midnight);
     row.value = p.illuminatedFraction;
     table.rows.push_back(row);
@@ -172,8 +173,9 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
     table.rows.push_back(night.Row(sky, TonightEvent::kSet, NightBuilder::First(riseSet, false, start, end)));
     if (!std::isnan(nauticalDusk)) table.rows.push_back(night.Row(sky, TonightEvent::kAtNauticalDusk, nauticalDusk));
     {
-      // At the accuracy level the places are computed with.
-      const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, body);
+      // At the accuracy the places are computed with.
+      const PhysicalEphemeris p =
+          ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, body, events::PlaceProvider::kAccuracy);
       TonightRow row = night.Row(sky, TonightEvent::kMagnitude, midnight);
       row.value = p.magnitude;
       table.rows.push_back(row);

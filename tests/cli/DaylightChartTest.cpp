@@ -209,8 +209,7 @@ TEST(DaylightChartTest, ChartDaysBeginAtTheStartDateEastAndWest) {
     SCOPED_TRACE(c.what);
     ephemeris::SilentMessageSink messages;
     ephemeris::Ephemeris ephemeris{messages};
-    ephemeris.accuracyLevel = 2;
-    ephemeris::PrecessionNutation rotations{ephemeris};
+    ephemeris::PrecessionNutation rotations;
     catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
     catalog::CatalogStarSource stars{catalog};
     ephemeris::PlaceComputation places{ephemeris, rotations, stars};

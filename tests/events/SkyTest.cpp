@@ -30,11 +30,10 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 struct Objects {
   ephemeris::SilentMessageSink messages;
   ephemeris::Ephemeris ephemeris{messages};
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
   catalog::CatalogStarSource stars{catalog};
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};
-  Objects() { ephemeris.accuracyLevel = 1; }
 
   // The object code of the built-in star whose proper name is name (8 characters).
   std::int16_t Star(const std::string& name) {
@@ -115,7 +114,8 @@ TEST(TopocentricTest, AgreesWithErfaReductionOfTheSamePlaces) {
     const double jd = std::stod(r[1]);
     const ephemeris::GeodeticPlace place{std::stod(r[2]), std::stod(r[3]), std::stod(r[4])};
     ephemeris::TopocentricPlace topo;
-    ASSERT_EQ(ephemeris::ComputeTopocentricPlace(objects.places, objects.ephemeris, code, place, jd, topo), 0);
+    ASSERT_EQ(ephemeris::ComputeTopocentricPlace(objects.places, objects.ephemeris, code, place, jd, topo,
+                                                       ephemeris::Accuracy::kFull), 0);
     const double dec = std::stod(r[6]);
     const double dra = ephemeris::SignedDegrees((topo.ra - std::stod(r[5])) * 15.0) * std::cos(dec * kDegrees) * 3600;
     const double ddec = (topo.dec - dec) * 3600.0;

@@ -95,13 +95,12 @@ struct Day : DayEvents, DayTexts {};
 struct Fixture {
   ephemeris::SilentMessageSink messages;
   ephemeris::Ephemeris ephemeris{messages};
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
   catalog::CatalogStarSource stars{catalog};
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};
   RiseSetComputation computation{ephemeris, places};
 
-  Fixture() { ephemeris.accuracyLevel = 2; }
 
   // Slot 1 becomes a fixed star at ra (hours) and dec (degrees), J2000.0, without motion.
   void PutStar(double ra, double dec) {
@@ -129,9 +128,9 @@ struct Fixture {
   void AltitudeAzimuth(std::int16_t code, double t, double latitude, double longitude, double& altitude,
                        double& azimuth, double* localHourAngle = nullptr) {
     double ra = 0, dec = 0, distance = 0, hp = 0, sd = 0, magnitude = 0;
-    ASSERT_EQ(places.ComputePlace(t, ephemeris::kApparent, code, ra, dec, distance, hp, sd, magnitude), 0);
+    ASSERT_EQ(places.ComputePlace(t, ephemeris::kApparent, code, ra, dec, distance, hp, sd, magnitude, RiseSetComputation::kAccuracy), 0);
     double gst = 0;
-    ephemeris::SiderealTime(ephemeris, t, 0.0, 1, gst);
+    ephemeris::SiderealTime(RiseSetComputation::kAccuracy, t, 0.0, 1, gst);
     const double hourAngle = (gst - ra) * 15.0 * kDegrees + longitude * kDegrees;
     if (localHourAngle != nullptr) *localHourAngle = std::remainder(hourAngle / kDegrees, 360.0);
     const double phi = latitude * kDegrees, delta = dec * kDegrees;
@@ -260,7 +259,7 @@ TEST(RiseSetComputationTest, EventsStandAtTheirAltitudes) {
       // The object's event altitude: horizontal parallax less semidiameter less 34' of refraction.
       double ra = 0, dec = 0, distance = 0, hp = 0, sd = 0, magnitude = 0;
       fixture.places.ComputePlace(day.ephemerisTransit, ephemeris::kApparent, c.code, ra, dec, distance, hp, sd,
-                                  magnitude);
+                                  magnitude, RiseSetComputation::kAccuracy);
       const double horizon = (hp - sd - 2040.0) / 3600.0;
       struct Event {
         const std::string& text;
@@ -551,8 +550,7 @@ TEST(RiseSetComputationTest, StopsAtTheEndOfTheStoredEphemeris) {
     std::vector<std::string> messages;
   } sink;
   ephemeris::Ephemeris ephemeris{sink};
-  ephemeris.accuracyLevel = 2;
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
   catalog::CatalogStarSource stars{catalog};
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};
