@@ -44,10 +44,9 @@ bool ZeroOnSample(const std::vector<double>& values, std::size_t i, std::size_t 
 }
 
 // A zero strictly inside the step between two samples: both computed, neither zero, of opposite
-// signs, and not farther apart than maxJump.
+// signs, and not farther apart than maxJump. (Every comparison with NaN is false.)
 bool SignChange(double previous, double value, double maxJump) {
-  if (!Computed(previous) || !Computed(value) || previous == 0.0 || value == 0.0) return false;
-  if ((previous > 0.0) == (value > 0.0)) return false;
+  if (!((previous < 0.0 && value > 0.0) || (previous > 0.0 && value < 0.0))) return false;
   return std::fabs(value - previous) <= maxJump;
 }
 
@@ -56,18 +55,19 @@ bool Inside(double jd, const SearchWindow& window) { return jd >= window.start &
 // The graze rule: around sample i the samples keep one sign and turn toward zero and back, one
 // of them within nearZero of it; the turn between the outer two is refined and, where f has the
 // other sign there, the zero on either side of it. Adds them to found.
-void GrazeAround(const TimeFunction& f, const Samples& samples, std::size_t i, const SearchWindow& window,
-                 const ZeroRule& rule, std::vector<Crossing>& found) {
-  const double v0 = samples.values[i - 1];
-  const double v1 = samples.values[i];
-  const double v2 = samples.values[i + 1];
-  if (!Computed(v0) || !Computed(v1) || !Computed(v2)) return;
+void GrazeAround(const TimeFunction& f, const std::vector<double>& times, const std::vector<double>& values,
+                 std::size_t i, const SearchWindow& window, const ZeroRule& rule, std::vector<Crossing>& found) {
+  const double v1 = values[i];
+  // Turning toward zero, the middle sample is the nearest to it: most samples end here.
+  if (!(std::fabs(v1) < rule.nearZero)) return;
+  const double v0 = values[i - 1];
+  const double v2 = values[i + 1];
+  if (!Computed(v0) || !Computed(v2)) return;
   if (!((v0 > 0.0 && v1 > 0.0 && v2 > 0.0) || (v0 < 0.0 && v1 < 0.0 && v2 < 0.0))) return;
-  if (!(std::fmin(std::fabs(v0), std::fmin(std::fabs(v1), std::fabs(v2))) < rule.nearZero)) return;
   // Turning towards zero and back: the samples approach zero, then leave it.
   if (((v1 - v0) > 0.0) == ((v2 - v1) > 0.0) || ((v1 - v0) > 0.0) != (v0 < 0.0)) return;
-  const double a = samples.times[i - 1];
-  const double b = samples.times[i + 1];
+  const double a = times[i - 1];
+  const double b = times[i + 1];
   const std::optional<Turn> turn = TurnBetween(f, a, b, rule.derivativeStep, window.tolerance);
   if (!turn) return;
   const double vt = turn->value;
@@ -170,21 +170,25 @@ double RefineZero(const TimeFunction& f, double a, double b, double fa, double f
 
 std::vector<Crossing> ZerosOf(const TimeFunction& f, const Samples& samples, const SearchWindow& window,
                               const ZeroRule& rule) {
+  return ZerosOf(f, samples.times, samples.values, window, rule);
+}
+
+std::vector<Crossing> ZerosOf(const TimeFunction& f, const std::vector<double>& times,
+                              const std::vector<double>& values, const SearchWindow& window, const ZeroRule& rule) {
   std::vector<Crossing> found;
-  const std::vector<double>& times = samples.times;
-  const std::vector<double>& values = samples.values;
   const std::size_t n = std::min(times.size(), values.size());
   for (std::size_t i = 0; i < n; ++i) {
     bool rising = false;
-    if (ZeroOnSample(values, i, n, rising)) {
-      if (Inside(times[i], window)) found.push_back({times[i], rising});
+    if (values[i] == 0.0) {
+      if (ZeroOnSample(values, i, n, rising) && Inside(times[i], window)) found.push_back({times[i], rising});
     } else if (i > 0 && SignChange(values[i - 1], values[i], rule.maxJump)) {
       const double root = RefineZero(f, times[i - 1], times[i], values[i - 1], values[i], window.tolerance);
       if (Computed(root) && Inside(root, window)) found.push_back({root, values[i] > 0.0});
     }
-    if (rule.nearZero > 0.0 && i > 0 && i + 1 < n) GrazeAround(f, samples, i, window, rule, found);
+    if (rule.nearZero > 0.0 && i > 0 && i + 1 < n) GrazeAround(f, times, values, i, window, rule, found);
   }
-  std::stable_sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) { return a.jd < b.jd; });
+  const auto earlier = [](const Crossing& a, const Crossing& b) { return a.jd < b.jd; };
+  if (!std::is_sorted(found.begin(), found.end(), earlier)) std::stable_sort(found.begin(), found.end(), earlier);
   return found;
 }
 

@@ -88,6 +88,10 @@ struct ZeroRule {
 // leaves zero on the inside; a zero that the samples only touch is none.
 std::vector<Crossing> ZerosOf(const TimeFunction& f, const Samples& samples, const SearchWindow& window,
                               const ZeroRule& rule = {});
+// The same, with the times and the values apart: a caller reading one set of sample times for
+// several levels keeps the times once.
+std::vector<Crossing> ZerosOf(const TimeFunction& f, const std::vector<double>& times,
+                              const std::vector<double>& values, const SearchWindow& window, const ZeroRule& rule = {});
 
 // The turning points of f within window.start..window.end, from its samples: a turn is bracketed
 // where the samples change direction and refined on the rate (central differences over

@@ -39,16 +39,15 @@ SkySamples SampleStates(const ObserverSky& sky, const SearchWindow& window) {
 
 namespace {
 
-// The samples of one function of the states: NaN where a state could not be computed.
+// The values of one function of the sampled states: NaN where a state could not be computed.
 template <typename Value>
-Samples Read(const SkySamples& samples, Value value) {
-  Samples read;
-  read.times = samples.times;
-  read.values.reserve(samples.times.size());
+std::vector<double> Read(const SkySamples& samples, Value value) {
+  std::vector<double> values;
+  values.reserve(samples.times.size());
   for (std::size_t i = 0; i < samples.times.size(); ++i) {
-    read.values.push_back(samples.valid[i] ? value(samples.states[i]) : kNaN);
+    values.push_back(samples.valid[i] ? value(samples.states[i]) : kNaN);
   }
-  return read;
+  return values;
 }
 
 }  // namespace
@@ -63,7 +62,7 @@ std::vector<Crossing> LevelCrossings(const ObserverSky& sky, const SkySamples& s
   ZeroRule rule;
   rule.nearZero = kNearLevel;
   rule.derivativeStep = kRateStep;
-  return ZerosOf(f, Read(samples, value), samples.window, rule);
+  return ZerosOf(f, samples.times, Read(samples, value), samples.window, rule);
 }
 
 std::vector<Crossing> MeridianTransits(const ObserverSky& sky, const SkySamples& samples) {
@@ -75,7 +74,7 @@ std::vector<Crossing> MeridianTransits(const ObserverSky& sky, const SkySamples&
   ZeroRule rule;
   rule.maxJump = kHourAngleJump;
   std::vector<Crossing> transits;
-  for (const Crossing& c : ZerosOf(f, Read(samples, value), samples.window, rule)) {
+  for (const Crossing& c : ZerosOf(f, samples.times, Read(samples, value), samples.window, rule)) {
     if (c.rising) transits.push_back(c);
   }
   return transits;

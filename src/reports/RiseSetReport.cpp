@@ -63,25 +63,24 @@ struct TwilightDay {
 
 std::string_view One(const char& c) { return {&c, 1}; }
 
-// A table row: the ephemeris transit's date, Julian date and TDT time, then the day's events
-// unless only the transit is wanted (the row then ends after the time).
-void WriteRow(shell::ReportSink& sink, const DayEvents& events, bool transitOnly) {
+// A table row: the ephemeris transit's date, Julian date and TDT time, then the day's events (their
+// texts) unless only the transit is wanted (the row then ends after the time).
+void WriteRow(shell::ReportSink& sink, const DayEvents& events, const DayTexts* texts) {
   const shell::CalendarDate date = shell::JulianToCalendar(events.ephemerisTransit);
   const std::string time = shell::FormatSexagesimal(date.hours, 3, 0, 2, 1, 10);
   const std::string_view timeText(time);
   const std::int64_t year = events.year;
   const std::int64_t day = events.day;
-  if (transitOnly) {
+  if (texts == nullptr) {
     sink.ToReport(TheLayouts().row,
                   {year, events.monthName, day, events.ephemerisTransit, timeText.substr(0, 6), timeText.substr(6)});
     return;
   }
-  const DayTexts texts = TextsOf(events);
   sink.ToReport(TheLayouts().row,
                 {year, events.monthName, day, events.ephemerisTransit, timeText.substr(0, 6), timeText.substr(6),
-                 One(texts.riseMarker), texts.riseText, texts.riseAzimuth, One(texts.transitMarker),
-                 texts.transitText, One(texts.sideLetter), texts.transitAltitude, One(texts.setMarker),
-                 texts.setText, texts.setAzimuth});
+                 One(texts->riseMarker), texts->riseText, texts->riseAzimuth, One(texts->transitMarker),
+                 texts->transitText, One(texts->sideLetter), texts->transitAltitude, One(texts->setMarker),
+                 texts->setText, texts->setAzimuth});
 }
 
 // The row of a computed day.
@@ -161,13 +160,14 @@ void RiseSetReport(ReportContext& context) {
           secondDay = RiseSetRowOf(dayNumber, events, true, true);
           secondDayTold = false;
         } else if (dayNumber == kDaysBeforeFirstRow + 1 && !secondDayTold) {
-          WriteRow(sink, secondDay.events, true);
+          WriteRow(sink, secondDay.events, nullptr);
           context.Tell(secondDay);
           secondDayTold = true;
         }
-        if (row.tabulated) WriteRow(sink, events, false);
+        const DayTexts texts = TextsOf(events);
+        if (row.tabulated) WriteRow(sink, events, &texts);
         if (dayNumber != kDaysBeforeFirstRow || !east) context.Tell(row);
-        days.push_back(TwilightDay{events.year, events.monthName, events.day, TextsOf(events).twilight});
+        days.push_back(TwilightDay{events.year, events.monthName, events.day, texts.twilight});
       });
   // A run that ended before the first row: the second day is still a computed day.
   if (!secondDayTold) {
