@@ -264,14 +264,4 @@ std::vector<Turn> FindSampledTurns(const TimeFunction& f, const SearchWindow& wi
   return TurnsOf(f, Sample(f, SampleTimes(window, true)), window, derivativeStep, period);
 }
 
-std::vector<Turn> FindTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep, double period) {
-  const TimeFunction rate = RateOf(f, derivativeStep, period);
-  std::vector<Turn> turns;
-  for (const Crossing& crossing : FindCrossings(rate, window)) {
-    // The rate falls through zero at a maximum.
-    turns.push_back({crossing.jd, !crossing.rising, f(crossing.jd)});
-  }
-  return turns;
-}
-
 }  // namespace deskeph::events

@@ -122,12 +122,6 @@ std::vector<Crossing> FindCrossings(const TimeFunction& f, const SearchWindow& w
 std::vector<Turn> FindSampledTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
                                    double period = 0.0);
 
-// Every turning point of f in the window as the zeros of its rate (central differences over
-// derivativeStep days, angles reduced by period), the rate sampled at the window's times: for a
-// cheap function whose turns may come closer than two steps.
-std::vector<Turn> FindTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep = 1.0 / 1440.0,
-                            double period = 0.0);
-
 // The zero of f between a and b, where f(a) and f(b) have opposite signs (or one is zero), to
 // within tolerance days; Brent's method (bisection, secant and inverse quadratic steps).
 double RefineZero(const TimeFunction& f, double a, double b, double fa, double fb, double tolerance);

@@ -96,7 +96,7 @@ TEST(EventSearch, TurningPointsAreMaximaAndMinimaWithTheirValues) {
   // 1 + 0.0167 cos(2 pi (t - 3) / 365.25): a minimum a half-year after the maximum at t = 3,
   // as flat as the Earth's distance from the Sun.
   const TimeFunction distance = [](double t) { return 1.0 + 0.0167 * std::cos(2.0 * kPi * (t - 3.0) / 365.25); };
-  const std::vector<Turn> turns = FindTurns(distance, SearchWindow{-10.0, 400.0, 5.0});
+  const std::vector<Turn> turns = FindSampledTurns(distance, SearchWindow{-10.0, 400.0, 5.0}, 1.0 / 1440.0);
   ASSERT_EQ(turns.size(), 3u);
   EXPECT_TRUE(turns[0].maximum);
   EXPECT_FALSE(turns[1].maximum);
@@ -114,12 +114,12 @@ TEST(EventSearch, TurnsOfAnAngleIgnoreItsWrap) {
     return std::fmod(l, 360.0);
   };
   // A rate taken over half a day, so that the samples at t = 6 and 34 straddle the wraps.
-  const std::vector<Turn> turns = FindTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5, 360.0);
+  const std::vector<Turn> turns = FindSampledTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5, 360.0);
   ASSERT_EQ(turns.size(), 1u);
   EXPECT_TRUE(turns[0].maximum);
   EXPECT_NEAR(turns[0].jd, 20.0, 1.0 / 1440.0);
   // Taken as a plain function, the wraps near t = 5.9 and 34.1 are turns as well.
-  EXPECT_GT(FindTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5).size(), 1u);
+  EXPECT_GT(FindSampledTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5).size(), 1u);
 }
 
 // Two zeros in one step, where the function turns near zero between samples of one sign: the
