@@ -186,7 +186,9 @@ class Sky {
   }
 
   // Greenwich apparent sidereal time, hours, at the TDT date jd, as the sidereal report has it.
-  double Gast(double jd) const { return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd, PlaceProvider::kAccuracy); }
+  double Gast(double jd) const {
+    return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd, PlaceProvider::kAccuracy);
+  }
 
   // The apparent ecliptic longitude and latitude (degrees) of the Moon and the Sun's longitude.
   bool Ecliptic(double jd, double& moonLongitude, double& moonLatitude, double& sunLongitude) {
@@ -364,8 +366,10 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
       ShadowElements e;
       return shadow(jd, e) ? -OnEllipsoid(e, e.x, e.y).discriminant : kNaN;
     };
-    const std::optional<double> c1 = FirstZero(onEarth, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
-    const std::optional<double> c2 = FirstZero(onEarth, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+    const std::optional<double> c1 =
+        FirstZero(onEarth, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+    const std::optional<double> c2 =
+        FirstZero(onEarth, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
     bool total = false, annular = false;
     if (c1 && c2) {
       constexpr int kSamples = 24;
@@ -508,15 +512,15 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
 
 EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double startUt,
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place) {
+  const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
   // Light time reaches 0.006 days back for the Sun: keep clear of the span's edges.
-  PlaceProvider provider(places, ephemeris, ephemeris.Year().span.firstDate + 0.02, ephemeris.Year().span.lastDate - 0.02);
+  PlaceProvider provider(places, ephemeris, span.firstDate + 0.02, span.lastDate - 0.02);
   Sky sky(ephemeris, provider);
   EclipseList list;
   const double dt = sky.deltaT() / ephemeris::secondsPerDay;
   double start = startUt + dt, end = endUt + dt;
   // A window reaching past the span is cut to it, and said so; the searches keep clear of the
   // span's very edges (sky.first(), sky.last()), and an eclipse there is then not given.
-  const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
   if (start < span.firstDate) list.endedAtSpanStart = true;
   if (end > span.lastDate) list.endedAtSpanEnd = true;
   start = std::max(start, sky.first());

@@ -23,22 +23,6 @@ double LevelValue(const SkyState& s, double level, bool upperLimb) {
   return s.altitude + (upperLimb ? s.semidiameter : 0.0) - level;
 }
 
-}  // namespace
-
-SearchWindow SkyWindow(double start, double end) { return {start, end, kSkySampleStep, kSkyEventTolerance}; }
-
-SkySamples SampleStates(const ObserverSky& sky, const SearchWindow& window) {
-  SkySamples samples;
-  samples.window = window;
-  samples.times = SampleTimes(window, true);
-  samples.states.resize(samples.times.size());
-  samples.valid.reserve(samples.times.size());
-  for (std::size_t i = 0; i < samples.times.size(); ++i) samples.valid.push_back(sky.At(samples.times[i], samples.states[i]));
-  return samples;
-}
-
-namespace {
-
 // The values of one function of the sampled states: NaN where a state could not be computed.
 template <typename Value>
 std::vector<double> Read(const SkySamples& samples, Value value) {
@@ -51,6 +35,20 @@ std::vector<double> Read(const SkySamples& samples, Value value) {
 }
 
 }  // namespace
+
+SearchWindow SkyWindow(double start, double end) { return {start, end, kSkySampleStep, kSkyEventTolerance}; }
+
+SkySamples SampleStates(const ObserverSky& sky, const SearchWindow& window) {
+  SkySamples samples;
+  samples.window = window;
+  samples.times = SampleTimes(window, true);
+  samples.states.resize(samples.times.size());
+  samples.valid.reserve(samples.times.size());
+  for (std::size_t i = 0; i < samples.times.size(); ++i) {
+    samples.valid.push_back(sky.At(samples.times[i], samples.states[i]));
+  }
+  return samples;
+}
 
 std::vector<Crossing> LevelCrossings(const ObserverSky& sky, const SkySamples& samples, double level,
                                      bool upperLimb) {

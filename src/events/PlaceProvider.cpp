@@ -52,7 +52,9 @@ bool PlaceProvider::Seen(std::int16_t objectCode, const ephemeris::GeodeticPlace
                          SkyState& state) const {
   if (!Inside(jd)) return false;
   ephemeris::TopocentricPlace topo;
-  if (ephemeris::ComputeTopocentricPlace(places_, ephemeris_, objectCode, observer, jd, topo, kAccuracy) != 0) return false;
+  if (ephemeris::ComputeTopocentricPlace(places_, ephemeris_, objectCode, observer, jd, topo, kAccuracy) != 0) {
+    return false;
+  }
   state.jd = jd;
   state.ra = topo.ra;
   state.dec = topo.dec;

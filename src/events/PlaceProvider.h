@@ -46,7 +46,6 @@ class PlaceProvider {
   double first() const { return first_; }
   double last() const { return last_; }
   bool Inside(double jd) const { return jd >= first_ && jd <= last_; }
-  const ephemeris::Ephemeris& ephemeris() const { return ephemeris_; }
 
   // The apparent geocentric place of body (a BodyId, not the Earth) at the TDT date jd, with its
   // longitude and latitude on the true ecliptic of date (the obliquity kept by date); all NaN

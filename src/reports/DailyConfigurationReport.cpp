@@ -104,7 +104,8 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
     tables.moonLongitudeDifference[k] =
         k == kMoonRow ? MoonLongitudeDifference(tables.ra[k], tables.dec[k], relative) : 0.0;
     // Its status is not looked at: the place above has already proved the date.
-    const PhysicalEphemeris physical = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code, kAccuracy);
+    const PhysicalEphemeris physical =
+        ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code, kAccuracy);
     tables.magnitude[k] = physical.magnitude;
     tables.diameter[k] = physical.equatorialDiameter;
     tables.illuminatedFraction[k] = physical.illuminatedFraction;

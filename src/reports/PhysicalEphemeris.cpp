@@ -227,7 +227,8 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
   // Geometric positions at jd, for a first light time.
   const std::int16_t earthStatus =
       ephemeris.EvaluateEphemeris(jd, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity, accuracy);
-  const std::int16_t bodyStatus = ephemeris.EvaluateEphemeris(jd, body, ephemeris::kSunCentre, object, unusedVelocity, accuracy);
+  const std::int16_t bodyStatus =
+      ephemeris.EvaluateEphemeris(jd, body, ephemeris::kSunCentre, object, unusedVelocity, accuracy);
   result.status = earthStatus != 0 ? earthStatus : bodyStatus;
   if (result.status != 0) return result;
   const double firstLightTime =

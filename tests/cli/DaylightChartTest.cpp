@@ -71,13 +71,15 @@ const DayEvents kAfterLateSet = Sun(2.1, 13.2, 24.4, {1.1, kAllNight, kAllNight,
 const DayEvents kEarlyRise = Sun(-0.5, 10.8, 22.1, {-1.5, kAllNight, kAllNight, 23.1, kAllNight, kAllNight});
 // The first day of the midnight Sun: the day before ended with a set after midnight, which stands
 // as this day's rise; no set follows.
-const DayEvents kBeforeMidnightSun = Sun(0.9, 12.0, 24.4, {kAllNight, kAllNight, kAllNight, kAllNight, kAllNight, kAllNight});
+const DayEvents kBeforeMidnightSun =
+    Sun(0.9, 12.0, 24.4, {kAllNight, kAllNight, kAllNight, kAllNight, kAllNight, kAllNight});
 const DayEvents kMidnightSunBegins =
     Sun(0.4, 12.0, kUp, {kAbove, kAbove, kAbove, kUp, kUp, kUp});
 // The last day of the midnight Sun: up since the day before, set late in the evening.
 const DayEvents kMidnightSunEnds =
     Sun(kUp, 12.0, 23.8, {kUp, kUp, kUp, kAllNight, kAllNight, kAllNight});
-const DayEvents kAfterMidnightSun = Sun(0.3, 12.0, 23.6, {kAllNight, kAllNight, kAllNight, kAllNight, kAllNight, kAllNight});
+const DayEvents kAfterMidnightSun =
+    Sun(0.3, 12.0, 23.6, {kAllNight, kAllNight, kAllNight, kAllNight, kAllNight, kAllNight});
 // At the pole on the day the Sun goes down: up since the day before, below the horizon by the set
 // estimate, so that the table prints the rise (0h) as the set, and no evening twilight.
 const DayEvents kSunsetAtThePole =

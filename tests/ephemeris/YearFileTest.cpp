@@ -111,8 +111,10 @@ TEST(YearFile, EdgesOfTheSpanOfEachYear) {
       EXPECT_EQ(ephemeris.EvaluateEphemeris(tdb, kEarth, kBarycentre, position, velocity, Accuracy::kFull), 0) << y;
     }
     EXPECT_TRUE(sink.messages.empty()) << y;
-    EXPECT_EQ(ephemeris.EvaluateEphemeris(span.firstDate - 0.1, kMars, kSunCentre, position, velocity, Accuracy::kFull), 1);
-    EXPECT_EQ(ephemeris.EvaluateEphemeris(span.lastDate + 0.1, kMars, kSunCentre, position, velocity, Accuracy::kFull), 2);
+    EXPECT_EQ(
+        ephemeris.EvaluateEphemeris(span.firstDate - 0.1, kMars, kSunCentre, position, velocity, Accuracy::kFull), 1);
+    EXPECT_EQ(
+        ephemeris.EvaluateEphemeris(span.lastDate + 0.1, kMars, kSunCentre, position, velocity, Accuracy::kFull), 2);
     // 1991's own span is outside every other year's.
     EXPECT_NE(ephemeris.EvaluateEphemeris(2448440.5, kSun, kBarycentre, position, velocity, Accuracy::kFull), 0);
     ASSERT_EQ(sink.messages.size(), 3u) << y;

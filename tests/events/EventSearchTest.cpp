@@ -211,8 +211,10 @@ TEST(EventSearch, TurnBetweenFindsTheOneTurnOfABracket) {
     double jd;
     bool maximum;
   };
-  const Case cases[] = {{3.0, 8.0, true, 5.0, true},    {8.0, 3.0, true, 5.0, true},   {12.0, 16.0, true, 15.0, false},
-                        {16.0, 12.0, true, 15.0, false}, {6.0, 14.0, false, 0.0, false}, {3.0, 17.0, false, 0.0, false}};
+  const Case cases[] = {
+      {3.0, 8.0, true, 5.0, true},     {8.0, 3.0, true, 5.0, true},    {12.0, 16.0, true, 15.0, false},
+      {16.0, 12.0, true, 15.0, false}, {6.0, 14.0, false, 0.0, false}, {3.0, 17.0, false, 0.0, false},
+  };
   for (const Case& c : cases) {
     const std::optional<Turn> turn = TurnBetween(f, c.a, c.b, 1.0e-3, kSecond);
     ASSERT_EQ(turn.has_value(), c.found) << c.a << " " << c.b;

@@ -216,7 +216,9 @@ TEST(PhysicalEphemerisComputation, LightTimeAndDiameterAgreeWithThePlaceComputat
       ASSERT_EQ(p.status, 0);
       // The geometric distance of the apparent place; the light time is that distance over c.
       double ra = 0, dec = 0, distance = 0, parallax = 0, semidiameter = 0, magnitude = 0;
-      ASSERT_EQ(fixture.places.ComputePlace(jd, 1, shape.body, ra, dec, distance, parallax, semidiameter, magnitude, ephemeris::Accuracy::kFull), 0);
+      ASSERT_EQ(fixture.places.ComputePlace(jd, 1, shape.body, ra, dec, distance, parallax, semidiameter, magnitude,
+                                            ephemeris::Accuracy::kFull),
+                0);
       EXPECT_NEAR(p.lightTime, distance * 149597870.0 / kLightKmPerSecond / 60.0, 3e-4 * p.lightTime) << shape.name;
       EXPECT_NEAR(p.equatorialDiameter, 2.0 * semidiameter, 5e-4 * p.equatorialDiameter) << shape.name;
       // The diameter is that of the radius seen from the light-time distance.
@@ -298,8 +300,12 @@ TEST(PhysicalEphemerisComputation, IlluminationOfVenus) {
 
     // The phase angle from the triangle Sun, Earth, Venus of the apparent places.
     double raS = 0, decS = 0, earthSun = 0, raV = 0, decV = 0, earthVenus = 0, unused = 0;
-    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kSun, raS, decS, earthSun, unused, unused, unused, ephemeris::Accuracy::kFull), 0);
-    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kVenus, raV, decV, earthVenus, unused, unused, unused, ephemeris::Accuracy::kFull), 0);
+    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kSun, raS, decS, earthSun, unused, unused, unused,
+                                          ephemeris::Accuracy::kFull),
+              0);
+    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kVenus, raV, decV, earthVenus, unused, unused, unused,
+                                          ephemeris::Accuracy::kFull),
+              0);
     const double cosElongation = std::sin(decS * kDegree) * std::sin(decV * kDegree) +
                                  std::cos(decS * kDegree) * std::cos(decV * kDegree) * std::cos((raS - raV) * 15 * kDegree);
     const double sunVenus2 =

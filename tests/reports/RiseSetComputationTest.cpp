@@ -128,7 +128,9 @@ struct Fixture {
   void AltitudeAzimuth(std::int16_t code, double t, double latitude, double longitude, double& altitude,
                        double& azimuth, double* localHourAngle = nullptr) {
     double ra = 0, dec = 0, distance = 0, hp = 0, sd = 0, magnitude = 0;
-    ASSERT_EQ(places.ComputePlace(t, ephemeris::kApparent, code, ra, dec, distance, hp, sd, magnitude, RiseSetComputation::kAccuracy), 0);
+    ASSERT_EQ(places.ComputePlace(t, ephemeris::kApparent, code, ra, dec, distance, hp, sd, magnitude,
+                                  RiseSetComputation::kAccuracy),
+              0);
     double gst = 0;
     ephemeris::SiderealTime(RiseSetComputation::kAccuracy, t, 0.0, 1, gst);
     const double hourAngle = (gst - ra) * 15.0 * kDegrees + longitude * kDegrees;

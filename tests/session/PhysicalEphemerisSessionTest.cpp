@@ -82,7 +82,10 @@ std::vector<reports::PhysicalEphemeris> Computed(double jd, double step, int cou
   ephemeris::Ephemeris ephemeris(messages);
   ephemeris::PrecessionNutation rotations;
   std::vector<reports::PhysicalEphemeris> lines;
-  for (int i = 0; i < count; ++i) lines.push_back(reports::ComputePhysicalEphemeris(ephemeris, rotations, jd + i * step, body, ephemeris::Accuracy::kReduced));
+  for (int i = 0; i < count; ++i) {
+    lines.push_back(
+        reports::ComputePhysicalEphemeris(ephemeris, rotations, jd + i * step, body, ephemeris::Accuracy::kReduced));
+  }
   return lines;
 }
 
