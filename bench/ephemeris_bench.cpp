@@ -9,6 +9,7 @@
 
 namespace {
 
+using deskeph::ephemeris::Accuracy;
 using deskeph::ephemeris::Ephemeris;
 using deskeph::ephemeris::EvaluateChebyshev;
 using deskeph::ephemeris::kEphemerisSpan;
@@ -27,7 +28,7 @@ double NextDate(double tdb) {
 void BM_EvaluateEphemeris(benchmark::State& state) {
   SilentMessageSink sink;
   Ephemeris ephemeris(sink);
-  ephemeris.accuracyLevel = static_cast<std::int16_t>(state.range(1));
+  const Accuracy accuracy = state.range(1) >= 2 ? Accuracy::kReduced : Accuracy::kFull;
   const auto body = static_cast<std::int16_t>(state.range(0));
   const auto origin = static_cast<std::int16_t>(state.range(2));
   double tdb = kEphemerisSpan.firstDate;
@@ -35,7 +36,7 @@ void BM_EvaluateEphemeris(benchmark::State& state) {
   Vector3 velocity{};
   for (auto _ : state) {
     tdb = NextDate(tdb);
-    benchmark::DoNotOptimize(ephemeris.EvaluateEphemeris(tdb, body, origin, position, velocity));
+    benchmark::DoNotOptimize(ephemeris.EvaluateEphemeris(tdb, body, origin, position, velocity, accuracy));
     benchmark::DoNotOptimize(position);
     benchmark::DoNotOptimize(velocity);
   }
@@ -51,18 +52,18 @@ BENCHMARK(BM_EvaluateEphemeris)
 void BM_EarthCacheHit(benchmark::State& state) {
   SilentMessageSink sink;
   Ephemeris ephemeris(sink);
-  ephemeris.accuracyLevel = static_cast<std::int16_t>(state.range(0));
+  const Accuracy accuracy = state.range(0) >= 2 ? Accuracy::kReduced : Accuracy::kFull;
   const auto origin = static_cast<std::int16_t>(state.range(1));
   // Read through a volatile so the compiler must assume a new date each time. (DoNotOptimize on a
   // double lvalue is not used: with GCC it can clobber the value.)
   volatile double tdb = kEphemerisSpan.midDate + 12.345;
   Vector3 position{};
   Vector3 velocity{};
-  ephemeris.EvaluateEphemeris(tdb, deskeph::ephemeris::kEarth, origin, position, velocity);
+  ephemeris.EvaluateEphemeris(tdb, deskeph::ephemeris::kEarth, origin, position, velocity, accuracy);
   for (auto _ : state) {
     const double date = tdb;
     benchmark::DoNotOptimize(
-        ephemeris.EvaluateEphemeris(date, deskeph::ephemeris::kEarth, origin, position, velocity));
+        ephemeris.EvaluateEphemeris(date, deskeph::ephemeris::kEarth, origin, position, velocity, accuracy));
     benchmark::DoNotOptimize(position);
     benchmark::DoNotOptimize(velocity);
   }

@@ -20,7 +20,7 @@ class NoStars final : public ephemeris::StarSource {
 void Phenomena(benchmark::State& state, int group) {
   ephemeris::SilentMessageSink sink;
   ephemeris::Ephemeris ephemeris(sink);
-  ephemeris::PrecessionNutation precessionNutation(ephemeris);
+  ephemeris::PrecessionNutation precessionNutation;
   NoStars stars;
   ephemeris::PlaceComputation places(ephemeris, precessionNutation, stars);
   events::EventGroups groups;

@@ -40,8 +40,8 @@ class AlpheratzSource final : public StarSource {
 void ComputePlaces(benchmark::State& state, std::int16_t level, std::int16_t objectCode) {
   SilentMessageSink sink;
   Ephemeris ephemeris(sink);
-  ephemeris.accuracyLevel = level;
-  PrecessionNutation rotations(ephemeris);
+  const Accuracy accuracy = level >= 2 ? Accuracy::kReduced : Accuracy::kFull;
+  PrecessionNutation rotations;
   AlpheratzSource stars;
   PlaceComputation places(ephemeris, rotations, stars);
   double jd = kFirst;
@@ -49,7 +49,7 @@ void ComputePlaces(benchmark::State& state, std::int16_t level, std::int16_t obj
     double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0;
     double magnitude = 0.0;
     const std::int16_t status = places.ComputePlace(jd, kApparent, objectCode, ra, dec, distance,
-                                                    parallax, semidiameter, magnitude);
+                                                    parallax, semidiameter, magnitude, accuracy);
     benchmark::DoNotOptimize(status);
     benchmark::DoNotOptimize(ra);
     benchmark::DoNotOptimize(dec);
@@ -65,7 +65,7 @@ void BM_NutationAngles106Terms(benchmark::State& state) {
   double jd = kFirst;
   for (auto _ : state) {
     double dpsi = 0.0, deps = 0.0;
-    NutationAngles((jd - j2000) / daysPerJulianCentury, 1, dpsi, deps);
+    NutationAngles((jd - j2000) / daysPerJulianCentury, Accuracy::kFull, dpsi, deps);
     benchmark::DoNotOptimize(dpsi);
     benchmark::DoNotOptimize(deps);
     jd = NextDate(jd);

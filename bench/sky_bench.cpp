@@ -19,11 +19,10 @@ using namespace deskeph;
 struct Objects {
   ephemeris::SilentMessageSink messages;
   ephemeris::Ephemeris ephemeris{messages};
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
   catalog::CatalogStarSource stars{catalog};
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};
-  Objects() { ephemeris.accuracyLevel = 1; }
 };
 
 void MoonState(benchmark::State& state) {

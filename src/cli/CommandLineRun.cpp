@@ -11,6 +11,7 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ChangeCatalog.h"
+#include "cli/CommandLineMessages.h"
 #include "cli/ReportTable.h"
 #include "platform/DataDirectory.h"
 #include "reports/ReportObjects.h"
@@ -24,12 +25,6 @@ namespace {
 
 using reports::Refusal;
 using reports::ReportStatus;
-
-void Say(std::string& errors, std::string_view message) {
-  errors += "deskeph: ";
-  errors += message;
-  errors += '\n';
-}
 
 bool IsReadableFile(const std::string& path, std::string& reason) {
   struct stat info {};

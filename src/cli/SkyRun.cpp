@@ -37,10 +37,7 @@ using reports::ReportStatus;
 // are not wanted (the rows stop there and the run says so), full accuracy.
 struct SkyObjects {
   explicit SkyObjects(reports::ReportObjects& objects)
-      : ephemeris(silent, objects.ephemeris.Year()), precessionNutation(ephemeris),
-        places(ephemeris, precessionNutation, objects.stars) {
-    ephemeris.accuracyLevel = 1;
-  }
+      : ephemeris(silent, objects.ephemeris.Year()), places(ephemeris, precessionNutation, objects.stars) {}
   ephemeris::SilentMessageSink silent;
   ephemeris::Ephemeris ephemeris;
   ephemeris::PrecessionNutation precessionNutation;

@@ -8,8 +8,12 @@
 
 namespace deskeph::ephemeris {
 
+// The constants of angle for every computation and report.
 inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kTwoPi = 2.0 * kPi;
 inline constexpr double kRadiansPerDegree = kPi / 180.0;
+inline constexpr double kDegreesPerRadian = 180.0 / kPi;
+inline constexpr double kRadiansPerHour = kPi / 12.0;
 
 // A longitude brought into -180..+180 degrees. Infinities and NaN are returned as they are.
 inline double ReduceLongitude(double longitude) {

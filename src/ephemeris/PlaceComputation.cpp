@@ -23,8 +23,8 @@ constexpr int maximumLightTimePasses = 50;
 // References: G. H. Kaplan, J. A. Hughes, P. K. Seidelmann, C. A. Smith and B. D. Yallop,
 // Astronomical Journal 97, 1197-1210 (1989): deflection by the Sun; the Sun's gravitational
 // constant is that of the IAU (1976) system.
-void DeflectLight(const Vector3& p, const Vector3& e, std::int16_t accuracyLevel, Vector3& out) {
-  if (accuracyLevel >= 2) {
+void DeflectLight(const Vector3& p, const Vector3& e, Accuracy accuracy, Vector3& out) {
+  if (IsReduced(accuracy)) {
     out = p;
     return;
   }
@@ -74,13 +74,13 @@ void Aberrate(const Vector3& p, const Vector3& v, double tau, Vector3& out) {
   for (int i = 0; i < 3; ++i) out[i] = (gi * in[i] + q * v[i]) / r;
 }
 
-void ParallaxAndSemidiameter(std::int16_t body, double distance, std::int16_t accuracyLevel,
+void ParallaxAndSemidiameter(std::int16_t body, double distance, Accuracy accuracy,
                              double& horizontalParallax, double& semidiameter) {
   const double radius = radiusAtUnitDistance[body >= 0 && body <= 10 ? body : 0];
   horizontalParallax = earthParallaxAtUnitDistance / distance;
   semidiameter = radius / distance;
   // Close to the Earth (the Moon, the Sun) the small-angle ratio is no longer good enough.
-  if (accuracyLevel == 1 && distance < 1.1) {
+  if (!IsReduced(accuracy) && distance < 1.1) {
     horizontalParallax =
         std::asin(earthParallaxAtUnitDistance / (distance * discArcsecondsPerRadian)) *
         discArcsecondsPerRadian;
@@ -92,9 +92,9 @@ void ParallaxAndSemidiameter(std::int16_t body, double distance, std::int16_t ac
 std::int16_t PlaceComputation::ComputePlace(double jd, std::int16_t placeKind,
                                             std::int16_t objectCode, double& ra, double& dec,
                                             double& distance, double& horizontalParallax,
-                                            double& semidiameter, double& magnitude) {
+                                            double& semidiameter, double& magnitude, Accuracy accuracy) {
   const std::int16_t status =
-      PlaceOf(jd, placeKind, objectCode, ra, dec, distance, horizontalParallax, semidiameter, magnitude);
+      PlaceOf(jd, placeKind, objectCode, ra, dec, distance, horizontalParallax, semidiameter, magnitude, accuracy);
   lastPlace_ = {jd, placeKind, objectCode, status, ra, dec, distance, horizontalParallax, semidiameter, magnitude};
   return status;
 }
@@ -102,15 +102,15 @@ std::int16_t PlaceComputation::ComputePlace(double jd, std::int16_t placeKind,
 std::int16_t PlaceComputation::PlaceOf(double jd, std::int16_t placeKind, std::int16_t objectCode,
                                        double& ra, double& dec, double& distance,
                                        double& horizontalParallax, double& semidiameter,
-                                       double& magnitude) {
+                                       double& magnitude, Accuracy accuracy) {
   if (objectCode >= 0 && objectCode <= 10) {
     if (placeKind <= kApparent) {
-      ApparentBodyPlace(jd, observerBody, objectCode, ra, dec, distance);
+      ApparentBodyPlace(jd, observerBody, objectCode, ra, dec, distance, accuracy);
     } else {
-      AstrometricBodyPlace(jd, observerBody, objectCode, ra, dec, distance);
+      AstrometricBodyPlace(jd, observerBody, objectCode, ra, dec, distance, accuracy);
     }
     if (ra == 0.0 && dec == 0.0) return 1;
-    ParallaxAndSemidiameter(objectCode, distance, ephemeris_.accuracyLevel, horizontalParallax,
+    ParallaxAndSemidiameter(objectCode, distance, accuracy, horizontalParallax,
                             semidiameter);
     magnitude = 0.0;
     return 0;
@@ -121,10 +121,10 @@ std::int16_t PlaceComputation::PlaceOf(double jd, std::int16_t placeKind, std::i
     magnitude = star.magnitude;
     if (placeKind <= kApparent) {
       ApparentStarPlace(jd, observerBody, star.ra, star.dec, star.pmRa, star.pmDec, star.parallax,
-                        star.radialVelocity, ra, dec);
+                        star.radialVelocity, ra, dec, accuracy);
     } else {
       AstrometricStarPlace(jd, observerBody, star.ra, star.dec, star.pmRa, star.pmDec,
-                           star.parallax, star.radialVelocity, ra, dec);
+                           star.parallax, star.radialVelocity, ra, dec, accuracy);
     }
     distance = star.parallax;
     horizontalParallax = 0.0;
@@ -139,20 +139,20 @@ std::int16_t PlaceComputation::PlaceOf(double jd, std::int16_t placeKind, std::i
 
 bool PlaceComputation::LightTimeCorrected(double tdb, std::int16_t body, const Vector3& earth,
                                           double& geometricDistance, Vector3& vector,
-                                          double& tau) {
+                                          double& tau, Accuracy accuracy) {
   Vector3 position{};
   Vector3 unusedVelocity{};
-  if (ephemeris_.EvaluateEphemeris(tdb, body, kBarycentre, position, unusedVelocity) != 0) {
+  if (ephemeris_.EvaluateEphemeris(tdb, body, kBarycentre, position, unusedVelocity, accuracy) != 0) {
     return false;
   }
   GeocentricVector(position, earth, vector, tau);
   geometricDistance = tau * speedOfLight;
 
   // The body where it was when the light now arriving left it.
-  const bool onePass = ephemeris_.accuracyLevel >= 2;
+  const bool onePass = IsReduced(accuracy);
   double t1 = tdb - tau;
   for (int pass = 1; pass <= maximumLightTimePasses; ++pass) {
-    if (ephemeris_.EvaluateEphemeris(t1, body, kBarycentre, position, unusedVelocity) != 0) {
+    if (ephemeris_.EvaluateEphemeris(t1, body, kBarycentre, position, unusedVelocity, accuracy) != 0) {
       return false;
     }
     GeocentricVector(position, earth, vector, tau);
@@ -166,20 +166,20 @@ bool PlaceComputation::LightTimeCorrected(double tdb, std::int16_t body, const V
 void PlaceComputation::ApparentFromGeocentric(double date, const Vector3& geocentric, double tau,
                                               const Vector3& earthHeliocentric,
                                               const Vector3& earthVelocity, double& ra,
-                                              double& dec) {
+                                              double& dec, Accuracy accuracy) {
   Vector3 deflected{};
   Vector3 aberrated{};
   Vector3 precessed{};
   Vector3 nutated{};
-  DeflectLight(geocentric, earthHeliocentric, ephemeris_.accuracyLevel, deflected);
+  DeflectLight(geocentric, earthHeliocentric, accuracy, deflected);
   Aberrate(deflected, earthVelocity, tau, aberrated);
-  precessionNutation_.Precess(j2000, aberrated, date, precessed);
-  precessionNutation_.Nutate(date, precessed, nutated);
+  precessionNutation_.Precess(j2000, aberrated, date, precessed, accuracy);
+  precessionNutation_.Nutate(date, precessed, nutated, accuracy);
   VectorToRaDec(nutated, ra, dec);
 }
 
 void PlaceComputation::ApparentBodyPlace(double jd, std::int16_t observer, std::int16_t body,
-                                         double& ra, double& dec, double& distance) {
+                                         double& ra, double& dec, double& distance, Accuracy accuracy) {
   const double tdb = jd + TdbMinusTdt(jd) / secondsPerDay;
   Vector3 earth{};
   Vector3 earthVelocity{};
@@ -188,28 +188,28 @@ void PlaceComputation::ApparentBodyPlace(double jd, std::int16_t observer, std::
   Vector3 vector{};
   double tau = 0.0;
   double geometricDistance = 0.0;
-  if (ephemeris_.EvaluateEphemeris(tdb, observer, kBarycentre, earth, earthVelocity) != 0 ||
-      (ephemeris_.accuracyLevel < 2 &&
+  if (ephemeris_.EvaluateEphemeris(tdb, observer, kBarycentre, earth, earthVelocity, accuracy) != 0 ||
+      (!IsReduced(accuracy) &&
        ephemeris_.EvaluateEphemeris(tdb, observer, kSunCentre, earthHeliocentric,
-                                    unusedVelocity) != 0) ||
-      !LightTimeCorrected(tdb, body, earth, geometricDistance, vector, tau)) {
+                                    unusedVelocity, accuracy) != 0) ||
+      !LightTimeCorrected(tdb, body, earth, geometricDistance, vector, tau, accuracy)) {
     ra = dec = distance = 0.0;
     return;
   }
   distance = geometricDistance;
-  ApparentFromGeocentric(tdb, vector, tau, earthHeliocentric, earthVelocity, ra, dec);
+  ApparentFromGeocentric(tdb, vector, tau, earthHeliocentric, earthVelocity, ra, dec, accuracy);
 }
 
 void PlaceComputation::AstrometricBodyPlace(double jd, std::int16_t observer, std::int16_t body,
-                                            double& ra, double& dec, double& distance) {
+                                            double& ra, double& dec, double& distance, Accuracy accuracy) {
   const double tdb = jd + TdbMinusTdt(jd) / secondsPerDay;
   Vector3 earth{};
   Vector3 earthVelocity{};
   Vector3 vector{};
   double tau = 0.0;
   double geometricDistance = 0.0;
-  if (ephemeris_.EvaluateEphemeris(tdb, observer, kBarycentre, earth, earthVelocity) != 0 ||
-      !LightTimeCorrected(tdb, body, earth, geometricDistance, vector, tau)) {
+  if (ephemeris_.EvaluateEphemeris(tdb, observer, kBarycentre, earth, earthVelocity, accuracy) != 0 ||
+      !LightTimeCorrected(tdb, body, earth, geometricDistance, vector, tau, accuracy)) {
     ra = dec = distance = 0.0;
     return;
   }
@@ -236,31 +236,31 @@ void GeocentricStarVector(double jd, double starRa, double starDec, double pmRa,
 void PlaceComputation::ApparentStarPlace(double jd, std::int16_t observer, double starRa,
                                          double starDec, double pmRa, double pmDec,
                                          double parallax, double radialVelocity, double& ra,
-                                         double& dec) {
+                                         double& dec, Accuracy accuracy) {
   Vector3 earth{};
   Vector3 earthVelocity{};
   Vector3 earthHeliocentric{};
   Vector3 unusedVelocity{};
-  if (ephemeris_.EvaluateEphemeris(jd, observer, kBarycentre, earth, earthVelocity) != 0 ||
-      (ephemeris_.accuracyLevel < 2 &&
+  if (ephemeris_.EvaluateEphemeris(jd, observer, kBarycentre, earth, earthVelocity, accuracy) != 0 ||
+      (!IsReduced(accuracy) &&
        ephemeris_.EvaluateEphemeris(jd, observer, kSunCentre, earthHeliocentric,
-                                    unusedVelocity) != 0)) {
+                                    unusedVelocity, accuracy) != 0)) {
     ra = dec = 0.0;
     return;
   }
   Vector3 vector{};
   double tau = 0.0;
   GeocentricStarVector(jd, starRa, starDec, pmRa, pmDec, parallax, radialVelocity, earth, vector, tau);
-  ApparentFromGeocentric(jd, vector, tau, earthHeliocentric, earthVelocity, ra, dec);
+  ApparentFromGeocentric(jd, vector, tau, earthHeliocentric, earthVelocity, ra, dec, accuracy);
 }
 
 void PlaceComputation::AstrometricStarPlace(double jd, std::int16_t observer, double starRa,
                                             double starDec, double pmRa, double pmDec,
                                             double parallax, double radialVelocity, double& ra,
-                                            double& dec) {
+                                            double& dec, Accuracy accuracy) {
   Vector3 earth{};
   Vector3 unusedVelocity{};
-  if (ephemeris_.EvaluateEphemeris(jd, observer, kBarycentre, earth, unusedVelocity) != 0) {
+  if (ephemeris_.EvaluateEphemeris(jd, observer, kBarycentre, earth, unusedVelocity, accuracy) != 0) {
     ra = dec = 0.0;
     return;
   }

@@ -40,17 +40,17 @@ class StarSource {
 };
 
 // Gravitational deflection of light by the Sun. p geocentric vector of the object, e heliocentric
-// position of the Earth (AU); out the deflected vector. Unchanged at accuracyLevel 2 or more, for
-// the Sun itself and for an object exactly behind the Sun.
-void DeflectLight(const Vector3& p, const Vector3& e, std::int16_t accuracyLevel, Vector3& out);
+// position of the Earth (AU); out the deflected vector. Unchanged at reduced accuracy, for the Sun
+// itself and for an object exactly behind the Sun.
+void DeflectLight(const Vector3& p, const Vector3& e, Accuracy accuracy, Vector3& out);
 
 // Relativistic annual aberration. p geocentric vector (AU), v barycentric velocity of the Earth
 // (AU/day), tau light time (days; 0 means take it from |p|); out the aberrated vector.
 void Aberrate(const Vector3& p, const Vector3& v, double tau, Vector3& out);
 
 // Horizontal parallax and semidiameter (arcseconds) of body at distance (AU): ratios to the values
-// at 1 AU, or their exact arcsine forms at full accuracy (accuracyLevel below 2) within 1.1 AU.
-void ParallaxAndSemidiameter(std::int16_t body, double distance, std::int16_t accuracyLevel,
+// at 1 AU, or their exact arcsine forms at full accuracy within 1.1 AU.
+void ParallaxAndSemidiameter(std::int16_t body, double distance, Accuracy accuracy,
                              double& horizontalParallax, double& semidiameter);
 
 class PlaceComputation {
@@ -60,8 +60,8 @@ class PlaceComputation {
       : ephemeris_(ephemeris), precessionNutation_(precessionNutation), stars_(stars) {}
 
   // The place of objectCode (0..10 a BodyId, -k the star in slot k, above 10 nothing) at the TDT
-  // date jd: placeKind <= 1 apparent (true equator and equinox of date), >= 2 astrometric
-  // (J2000.0).
+  // date jd at the given accuracy: placeKind <= 1 apparent (true equator and equinox of date), >= 2
+  // astrometric (J2000.0).
   // ra hours, dec degrees; distance AU for a body, the parallax (arcseconds) for a star;
   // horizontalParallax and semidiameter arcseconds (0 for a star); magnitude (0 for a body).
   // Returns 0, or 1 when the stored ephemeris refused the date (it has written its message);
@@ -69,7 +69,7 @@ class PlaceComputation {
   // An empty catalog slot counts as no object: all outputs 0, status 0.
   std::int16_t ComputePlace(double jd, std::int16_t placeKind, std::int16_t objectCode, double& ra,
                             double& dec, double& distance, double& horizontalParallax,
-                            double& semidiameter, double& magnitude);
+                            double& semidiameter, double& magnitude, Accuracy accuracy);
 
   // The inputs, status and outputs of the last ComputePlace, kept for readers that want the
   // numbers behind a table's rounded texts (the command line's csv format).
@@ -91,37 +91,38 @@ class PlaceComputation {
   // aberration, precession and nutation. ra hours, dec degrees, distance AU (geometric); all 0
   // when the ephemeris fails.
   void ApparentBodyPlace(double jd, std::int16_t observer, std::int16_t body, double& ra,
-                         double& dec, double& distance);
+                         double& dec, double& distance, Accuracy accuracy);
 
   // Astrometric place (J2000.0, light time only) of body; outputs as ApparentBodyPlace.
   void AstrometricBodyPlace(double jd, std::int16_t observer, std::int16_t body, double& ra,
-                            double& dec, double& distance);
+                            double& dec, double& distance, Accuracy accuracy);
 
   // Apparent place of a star with catalog data (units as StarToVectors) at the date jd, which also
   // serves as the ephemeris date. ra hours, dec degrees; both 0 when the ephemeris fails.
   void ApparentStarPlace(double jd, std::int16_t observer, double starRa, double starDec,
                          double pmRa, double pmDec, double parallax, double radialVelocity,
-                         double& ra, double& dec);
+                         double& ra, double& dec, Accuracy accuracy);
 
   // Astrometric place (J2000.0; space motion and parallax) of a star; as ApparentStarPlace.
   void AstrometricStarPlace(double jd, std::int16_t observer, double starRa, double starDec,
                             double pmRa, double pmDec, double parallax, double radialVelocity,
-                            double& ra, double& dec);
+                            double& ra, double& dec, Accuracy accuracy);
 
  private:
   // Light-time-corrected geocentric vector of body seen from the observer at earth (barycentric,
   // tdb); tau the final light time. False when the ephemeris failed.
   bool LightTimeCorrected(double tdb, std::int16_t body, const Vector3& earth,
-                          double& geometricDistance, Vector3& vector, double& tau);
+                          double& geometricDistance, Vector3& vector, double& tau, Accuracy accuracy);
 
   // Deflection, aberration, precession from J2000.0 to date and nutation, then ra and dec.
   void ApparentFromGeocentric(double date, const Vector3& geocentric, double tau,
                               const Vector3& earthHeliocentric, const Vector3& earthVelocity,
-                              double& ra, double& dec);
+                              double& ra, double& dec, Accuracy accuracy);
 
   // ComputePlace without keeping its result.
   std::int16_t PlaceOf(double jd, std::int16_t placeKind, std::int16_t objectCode, double& ra, double& dec,
-                       double& distance, double& horizontalParallax, double& semidiameter, double& magnitude);
+                       double& distance, double& horizontalParallax, double& semidiameter, double& magnitude,
+                       Accuracy accuracy);
 
   Ephemeris& ephemeris_;
   PrecessionNutation& precessionNutation_;

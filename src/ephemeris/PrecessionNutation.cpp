@@ -214,7 +214,7 @@ double MeanObliquity(double t) {
 // References: the 1980 IAU theory of nutation, P. K. Seidelmann, Celestial Mechanics 27, 79-106
 // (1982), its series from J. M. Wahr, Geophysical Journal of the Royal Astronomical Society 64,
 // 705-727 (1981); the fundamental arguments l, l', F, D, Omega of the same theory.
-void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& deps) {
+void NutationAngles(double t, Accuracy accuracy, double& dpsi, double& deps) {
   // l, l', F, D, Omega.
   const double arguments[5] = {
       FundamentalArgument(485866.733, 1325.0, 715922.633, 31.310, 0.064, t),
@@ -249,7 +249,7 @@ void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& 
   const float tf = static_cast<float>(t);
   double sumLongitude = 0.0;
   double sumObliquity = 0.0;
-  if (accuracyLevel >= 2) {
+  if (IsReduced(accuracy)) {
     AddTerms<kReducedRows>(std::make_index_sequence<kReducedRows>{}, sines, cosines, tf, sumLongitude,
                            sumObliquity);
   } else {
@@ -262,10 +262,11 @@ void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& 
 
 // References: Lieske et al. (1977, above): the angles zeta, z and theta of the IAU (1976)
 // precession between two arbitrary epochs.
-void PrecessionNutation::Precess(double fromDate, const Vector3& v, double toDate, Vector3& out) {
+void PrecessionNutation::Precess(double fromDate, const Vector3& v, double toDate, Vector3& out,
+                                 Accuracy accuracy) {
   const bool sameDates =
       std::fabs(fromDate - lastFromDate_) < 1e-6 && std::fabs(toDate - lastToDate_) < 1e-6;
-  const bool closeEnough = ephemeris_.accuracyLevel >= 2 &&
+  const bool closeEnough = IsReduced(accuracy) &&
                            std::fabs(fromDate - lastFromDate_) < 1.0 &&
                            std::fabs(toDate - lastToDate_) < 1.0;
   if (!sameDates && !closeEnough) {
@@ -292,14 +293,13 @@ void PrecessionNutation::Precess(double fromDate, const Vector3& v, double toDat
 }
 
 // References: the 1980 nutation (NutationAngles) about the 1976 mean obliquity (MeanObliquity).
-void PrecessionNutation::Nutate(double date, const Vector3& v, Vector3& out) {
-  const std::int16_t level = ephemeris_.accuracyLevel;
-  if (!(level >= 2 && std::fabs(date - lastNutationDate_) < 1.0)) {
+void PrecessionNutation::Nutate(double date, const Vector3& v, Vector3& out, Accuracy accuracy) {
+  if (!(IsReduced(accuracy) && std::fabs(date - lastNutationDate_) < 1.0)) {
     const double t = (date - j2000) / daysPerJulianCentury;
     const double eps0 = MeanObliquity(t) / arcsecondsPerRadian;
     double dpsi = 0.0;
     double deps = 0.0;
-    NutationAngles(t, level, dpsi, deps);
+    NutationAngles(t, accuracy, dpsi, deps);
     dpsi /= arcsecondsPerRadian;
     deps /= arcsecondsPerRadian;
     const double eps = eps0 + deps;

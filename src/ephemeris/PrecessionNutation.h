@@ -16,26 +16,25 @@ using Matrix3 = std::array<Vector3, 3>;
 double MeanObliquity(double t);
 
 // Nutation in longitude dpsi and in obliquity deps, arcseconds, at t Julian centuries from J2000.0.
-// accuracyLevel below 2 sums all 106 terms; 2 or more only the four largest.
-void NutationAngles(double t, std::int16_t accuracyLevel, double& dpsi, double& deps);
+// At full accuracy all 106 terms are summed; reduced, only the four largest.
+void NutationAngles(double t, Accuracy accuracy, double& dpsi, double& deps);
 
 // The two rotations of an apparent place. Each keeps the last matrix it built and reuses it for
 // nearby dates, more loosely at reduced accuracy; that reuse is part of the results.
-// One instance for the whole run; it reads the accuracy level of the ephemeris at every call.
+// One instance for the whole run; each call is at the accuracy its caller gives.
 class PrecessionNutation {
  public:
-  explicit PrecessionNutation(const Ephemeris& ephemeris) : ephemeris_(ephemeris) {}
+  PrecessionNutation() = default;
 
   // Rotates v from the mean equator and equinox of fromDate to those of toDate (Julian dates).
-  void Precess(double fromDate, const Vector3& v, double toDate, Vector3& out);
+  void Precess(double fromDate, const Vector3& v, double toDate, Vector3& out, Accuracy accuracy);
 
   // Rotates v from the mean to the true equator and equinox of date (Julian date).
-  void Nutate(double date, const Vector3& v, Vector3& out);
+  void Nutate(double date, const Vector3& v, Vector3& out, Accuracy accuracy);
 
  private:
   static constexpr Matrix3 kIdentity{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
 
-  const Ephemeris& ephemeris_;
   double lastFromDate_ = 0.0;
   double lastToDate_ = 0.0;
   Matrix3 precessionMatrix_ = kIdentity;

@@ -10,8 +10,7 @@ namespace deskeph::ephemeris {
 // References: S. Aoki, B. Guinot, G. H. Kaplan, H. Kinoshita, D. D. McCarthy and P. K.
 // Seidelmann, Astronomy and Astrophysics 105, 359-361 (1982): Greenwich mean sidereal time of UT1;
 // the equation of the equinoxes is dpsi cos(eps) of the 1980 nutation.
-void SiderealTime(const Ephemeris& ephemeris, double jdHigh, double jdLow, std::int16_t kind,
-                  double& gst) {
+void SiderealTime(Accuracy accuracy, double jdHigh, double jdLow, std::int16_t kind, double& gst) {
   const double th = (jdHigh - j2000) / daysPerJulianCentury;
   const double tl = jdLow / daysPerJulianCentury;
   const double t = th + tl;
@@ -21,7 +20,7 @@ void SiderealTime(const Ephemeris& ephemeris, double jdHigh, double jdLow, std::
     const double eps0 = MeanObliquity(t) / arcsecondsPerRadian;
     double dpsi = 0.0;
     double deps = 0.0;
-    NutationAngles(t, ephemeris.accuracyLevel, dpsi, deps);
+    NutationAngles(t, accuracy, dpsi, deps);
     const double eps = eps0 + deps / arcsecondsPerRadian;
     equationOfEquinoxes = dpsi * std::cos(eps) / 15.0;
   }

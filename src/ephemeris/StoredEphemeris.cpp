@@ -13,9 +13,9 @@ namespace {
 // Earth positions computed within this many days count as the same date for the cache.
 constexpr double kCacheDateTolerance = 1e-8;
 
-// Coefficients per series at the given accuracy level (2 or more: reduced).
-std::int16_t SeriesLength(const EphemerisTable& table, std::int16_t accuracyLevel) {
-  return accuracyLevel >= 2 ? table.reducedCount : table.coefficientCount;
+// Coefficients per series at the given accuracy.
+std::int16_t SeriesLength(const EphemerisTable& table, Accuracy accuracy) {
+  return IsReduced(accuracy) ? table.reducedCount : table.coefficientCount;
 }
 
 // Longest series of the tables (Mercury's).
@@ -95,7 +95,7 @@ double EvaluateChebyshev(const double* coefficients, std::int16_t n, double tau)
 }
 
 std::int16_t Ephemeris::EvaluateEphemeris(double tdb, std::int16_t body, std::int16_t origin,
-                                          Vector3& position, Vector3& velocity) {
+                                          Vector3& position, Vector3& velocity, Accuracy accuracy) {
   // A NaN date compares false both ways; it is refused with the first message rather than
   // reaching the sub-interval arithmetic.
   const EphemerisSpan& span = span_;
@@ -118,42 +118,43 @@ std::int16_t Ephemeris::EvaluateEphemeris(double tdb, std::int16_t body, std::in
     if (origin == kSunCentre) {
       position = Vector3{0.0, 0.0, 0.0};
     } else {
-      position = EvaluateTable(sunTable, span, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
+      position = EvaluateTable(sunTable, span, tdb, tauSpan, SeriesLength(sunTable, accuracy));
     }
     return 0;
   }
 
   const EphemerisTable& earthTable = tables_[kEarth];
   const bool cacheServes = std::fabs(tdb - earthCache_.date) < kCacheDateTolerance &&
-                           accuracyLevel >= earthCache_.level;
+                           // A position at full accuracy serves a reduced one, not the other way.
+                           (IsReduced(accuracy) || !IsReduced(earthCache_.accuracy));
   if (body == kEarth) {
     if (cacheServes) {
       position = earthCache_.position;
     } else {
-      position = EvaluateTable(earthTable, span, tdb, tauSpan, SeriesLength(earthTable, accuracyLevel));
+      position = EvaluateTable(earthTable, span, tdb, tauSpan, SeriesLength(earthTable, accuracy));
       earthCache_.date = tdb;
-      earthCache_.level = accuracyLevel;
+      earthCache_.accuracy = accuracy;
       earthCache_.position = position;
     }
     if (origin == kBarycentre) {
       const EphemerisTable& velocityTable = tables_[kEarthVelocityTable];
-      velocity = EvaluateTable(velocityTable, span, tdb, tauSpan, SeriesLength(velocityTable, accuracyLevel));
+      velocity = EvaluateTable(velocityTable, span, tdb, tauSpan, SeriesLength(velocityTable, accuracy));
     }
   } else if (body == kMoon) {
     // The table is geocentric; the Earth part reuses the cache but does not refill it.
     const EphemerisTable& moonTable = tables_[kMoon];
     const Vector3 earth = cacheServes ? earthCache_.position
                                       : EvaluateTable(earthTable, span, tdb, tauSpan,
-                                                      SeriesLength(earthTable, accuracyLevel));
-    const Vector3 moon = EvaluateTable(moonTable, span, tdb, tauSpan, SeriesLength(moonTable, accuracyLevel));
+                                                      SeriesLength(earthTable, accuracy));
+    const Vector3 moon = EvaluateTable(moonTable, span, tdb, tauSpan, SeriesLength(moonTable, accuracy));
     for (int i = 0; i < 3; ++i) position[i] = moon[i] + earth[i];
   } else {
     const EphemerisTable& table = tables_[body];
-    position = EvaluateTable(table, span, tdb, tauSpan, SeriesLength(table, accuracyLevel));
+    position = EvaluateTable(table, span, tdb, tauSpan, SeriesLength(table, accuracy));
   }
 
   if (origin != kBarycentre) {
-    const Vector3 sun = EvaluateTable(sunTable, span, tdb, tauSpan, SeriesLength(sunTable, accuracyLevel));
+    const Vector3 sun = EvaluateTable(sunTable, span, tdb, tauSpan, SeriesLength(sunTable, accuracy));
     for (int i = 0; i < 3; ++i) position[i] -= sun[i];
   }
   return 0;

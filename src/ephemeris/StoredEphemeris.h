@@ -20,11 +20,17 @@ enum BodyId : std::int16_t {
 // EphemerisOrigin: 0 solar-system barycentre, 1 centre of the Sun.
 enum EphemerisOrigin : std::int16_t { kBarycentre = 0, kSunCentre = 1 };
 
+// How fully the tables and the reductions are evaluated: every coefficient and every term, or the
+// shorter series and the simpler reductions of the reports that print to the minute. Each
+// computation passes its own with every call.
+enum class Accuracy : std::int16_t { kFull = 1, kReduced = 2 };
+inline bool IsReduced(Accuracy accuracy) { return accuracy == Accuracy::kReduced; }
+
 // Series value a(0)/2 + sum a(j) T_j(tau), by the Clenshaw recurrence; n >= 4.
 double EvaluateChebyshev(const double* coefficients, std::int16_t n, double tau);
 
-// The shared ephemeris state: the year's tables that it evaluates, the accuracy switch that every
-// report sets on entry, and the cache of the last Earth position. One instance for the whole run;
+// The shared ephemeris state: the year's tables that it evaluates and the cache of the last Earth
+// position. One instance for the whole run;
 // the year value must outlive it.
 class Ephemeris {
  public:
@@ -34,20 +40,18 @@ class Ephemeris {
   // The tables evaluated: their year, span and TDT - UT.
   const YearEphemeris& Year() const { return year_; }
 
-  // 1 full accuracy, 2 reduced (any value below 2 is full). Set by every report on entry.
-  std::int16_t accuracyLevel = 0;
-
-  // Position (AU) of body at the TDB date, from the barycentre or the Sun's centre; for the Earth
+  // Position (AU) of body at the TDB date at the given accuracy, from the barycentre or the Sun's
+  // centre; for the Earth
   // from the barycentre also its barycentric velocity (AU/day), else velocity (0,0,0).
   // Returns 0, or 1 (date before firstDate) / 2 (after lastDate) after writing the message;
   // on failure position and velocity keep what they held.
-  std::int16_t EvaluateEphemeris(double tdb, std::int16_t body, std::int16_t origin,
-                                 Vector3& position, Vector3& velocity);
+  std::int16_t EvaluateEphemeris(double tdb, std::int16_t body, std::int16_t origin, Vector3& position,
+                                 Vector3& velocity, Accuracy accuracy);
 
  private:
   struct EarthCache {
     double date = 0.0;
-    std::int16_t level = 0;
+    Accuracy accuracy = Accuracy::kFull;
     Vector3 position{0.0, 0.0, 0.0};
   };
 

@@ -9,17 +9,17 @@ namespace deskeph::ephemeris {
 
 double UtFromTdt(const Ephemeris& ephemeris, double tdt) { return tdt - ephemeris.Year().deltaT / secondsPerDay; }
 
-double ApparentSiderealTimeAtTdt(const Ephemeris& ephemeris, double tdt) {
+double ApparentSiderealTimeAtTdt(const Ephemeris& ephemeris, double tdt, Accuracy accuracy) {
   // Whole days and the fraction apart, as the sidereal report passes them.
   const double ut = UtFromTdt(ephemeris, tdt);
   const double whole = std::trunc(ut);
   double gast = 0.0;
-  SiderealTime(ephemeris, whole, ut - whole, 1, gast);
+  SiderealTime(accuracy, whole, ut - whole, 1, gast);
   return gast;
 }
 
-Vector3 ObserverVectorAtTdt(const Ephemeris& ephemeris, const GeodeticPlace& place, double tdt) {
-  return ObserverPosition(place, ApparentSiderealTimeAtTdt(ephemeris, tdt));
+Vector3 ObserverVectorAtTdt(const Ephemeris& ephemeris, const GeodeticPlace& place, double tdt, Accuracy accuracy) {
+  return ObserverPosition(place, ApparentSiderealTimeAtTdt(ephemeris, tdt, accuracy));
 }
 
 void TopocentricFromGeocentric(double ra, double dec, double distance, const Vector3& observer, double& topoRa,
@@ -39,13 +39,14 @@ void TopocentricFromGeocentric(double ra, double dec, double distance, const Vec
 }
 
 std::int16_t ComputeTopocentricPlace(PlaceComputation& places, const Ephemeris& ephemeris, std::int16_t objectCode,
-                                     const GeodeticPlace& place, double tdt, TopocentricPlace& out) {
+                                     const GeodeticPlace& place, double tdt, TopocentricPlace& out,
+                                     Accuracy accuracy) {
   double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
   const std::int16_t status = places.ComputePlace(tdt, kApparent, objectCode, ra, dec, distance, parallax,
-                                                  semidiameter, magnitude);
+                                                  semidiameter, magnitude, accuracy);
   out = TopocentricPlace{};
   if (status != 0) return status;
-  const double gast = ApparentSiderealTimeAtTdt(ephemeris, tdt);
+  const double gast = ApparentSiderealTimeAtTdt(ephemeris, tdt, accuracy);
   out.localSiderealTime = NormalDegrees(gast * 15.0 + place.longitude) / 15.0;
   const bool body = objectCode >= 0 && objectCode <= 10;
   TopocentricFromGeocentric(ra, dec, body ? distance : 0.0, ObserverPosition(place, gast), out.ra, out.dec,

@@ -16,11 +16,11 @@ namespace deskeph::ephemeris {
 double UtFromTdt(const Ephemeris& ephemeris, double tdt);
 
 // Greenwich apparent sidereal time, hours [0, 24), at the TDT instant tdt (UT by the year's
-// TDT - UT), at the ephemeris' accuracy level.
-double ApparentSiderealTimeAtTdt(const Ephemeris& ephemeris, double tdt);
+// TDT - UT), the equation of the equinoxes at the given accuracy.
+double ApparentSiderealTimeAtTdt(const Ephemeris& ephemeris, double tdt, Accuracy accuracy);
 
 // The observer's geocentric vector (AU, true equator and equinox of date) at the TDT instant tdt.
-Vector3 ObserverVectorAtTdt(const Ephemeris& ephemeris, const GeodeticPlace& place, double tdt);
+Vector3 ObserverVectorAtTdt(const Ephemeris& ephemeris, const GeodeticPlace& place, double tdt, Accuracy accuracy);
 
 // A place seen from the observer: ra hours [0, 24), dec degrees; distance AU for a body (0 for a
 // star, which keeps its geocentric direction); semidiameter arcseconds at that distance (0 for a
@@ -35,10 +35,11 @@ struct TopocentricPlace {
 
 // The topocentric apparent place of objectCode (0..10 a BodyId, -k the catalog star in slot k) at
 // the TDT instant tdt, for place: the geocentric apparent place of ComputePlace as a vector, less
-// the observer's vector. Uses the ephemeris' accuracy level as it stands (set it to 1 for full
-// accuracy). Returns ComputePlace's status (0, or 1 when the date is outside the span).
+// the observer's vector, at the given accuracy. Returns ComputePlace's status (0, or 1 when the
+// date is outside the span).
 std::int16_t ComputeTopocentricPlace(PlaceComputation& places, const Ephemeris& ephemeris, std::int16_t objectCode,
-                                     const GeodeticPlace& place, double tdt, TopocentricPlace& out);
+                                     const GeodeticPlace& place, double tdt, TopocentricPlace& out,
+                                     Accuracy accuracy);
 
 // Reduces a geocentric apparent place (ra hours, dec degrees, distance AU; distance <= 0 for a
 // direction without distance) by the observer's vector; outputs as TopocentricPlace.

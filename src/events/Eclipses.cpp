@@ -9,6 +9,7 @@
 #include "ephemeris/Topocentric.h"
 #include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
+#include "events/PlaceProvider.h"
 
 namespace deskeph::events {
 
@@ -38,6 +39,8 @@ constexpr double kHorizonRefraction = 34.0 / 60.0;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMinute = 1.0 / 1440.0;
+// The rate of a function whose least value is sought, by central differences over this either side.
+constexpr double kRateStep = kMinute / 4.0;
 constexpr double kDegree = ephemeris::kRadiansPerDegree;
 
 Vector3 Minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
@@ -160,46 +163,32 @@ double CoveredArea(const Disks& d) {
   return lens / (ephemeris::kPi * r * r);
 }
 
-// The program's objects and the times they may be asked for.
+// The Sun and the Moon of the searches, from the place provider, and the times they may be
+// asked for.
 class Sky {
  public:
-  Sky(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places)
-      : ephemeris_(ephemeris), places_(places), deltaT_(ephemeris.Year().deltaT) {
-    // Light time reaches 0.006 days back for the Sun: keep clear of the span's edges.
-    first_ = ephemeris.Year().span.firstDate + 0.02;
-    last_ = ephemeris.Year().span.lastDate - 0.02;
-  }
+  Sky(ephemeris::Ephemeris& ephemeris, PlaceProvider& provider)
+      : ephemeris_(ephemeris), provider_(provider), deltaT_(ephemeris.Year().deltaT) {}
 
-  double first() const { return first_; }
-  double last() const { return last_; }
+  double first() const { return provider_.first(); }
+  double last() const { return provider_.last(); }
   double deltaT() const { return deltaT_; }
-  bool Inside(double jd) const { return jd >= first_ && jd <= last_; }
+  bool Inside(double jd) const { return provider_.Inside(jd); }
 
   // The Sun and the Moon at the TDT date jd; false outside the usable span.
   bool At(double jd, SunMoon& out) {
-    if (!Inside(jd)) return false;
-    if (jd == cachedJd_) {
-      out = cached_;
-      return true;
-    }
-    double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
-    if (places_.ComputePlace(jd, ephemeris::kApparent, ephemeris::kSun, ra, dec, distance, parallax, semidiameter,
-                             magnitude) != 0) {
-      return false;
-    }
+    double ra = 0.0, dec = 0.0, distance = 0.0;
+    if (!provider_.Equatorial(ephemeris::kSun, jd, ra, dec, distance)) return false;
     out.sun = ephemeris::VectorOfDirection(ra, dec, distance * ephemeris::kilometresPerAu);
-    if (places_.ComputePlace(jd, ephemeris::kApparent, ephemeris::kMoon, ra, dec, distance, parallax, semidiameter,
-                             magnitude) != 0) {
-      return false;
-    }
+    if (!provider_.Equatorial(ephemeris::kMoon, jd, ra, dec, distance)) return false;
     out.moon = ephemeris::VectorOfDirection(ra, dec, distance * ephemeris::kilometresPerAu);
-    cachedJd_ = jd;
-    cached_ = out;
     return true;
   }
 
   // Greenwich apparent sidereal time, hours, at the TDT date jd, as the sidereal report has it.
-  double Gast(double jd) const { return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd); }
+  double Gast(double jd) const {
+    return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd, PlaceProvider::kAccuracy);
+  }
 
   // The apparent ecliptic longitude and latitude (degrees) of the Moon and the Sun's longitude.
   bool Ecliptic(double jd, double& moonLongitude, double& moonLatitude, double& sunLongitude) {
@@ -216,48 +205,9 @@ class Sky {
 
  private:
   ephemeris::Ephemeris& ephemeris_;
-  ephemeris::PlaceComputation& places_;
+  PlaceProvider& provider_;
   double deltaT_;
-  double first_ = 0.0;
-  double last_ = 0.0;
-  double cachedJd_ = kNaN;
-  SunMoon cached_;
 };
-
-// The first zero of f met going from t0 (where f < 0) toward t0 + direction * limit, sampled
-// every step days and refined; empty when none is met or f cannot be computed on the way.
-// failed is set when the search ran into such a date.
-std::optional<double> OutwardZero(const TimeFunction& f, double t0, double direction, double limit, double step,
-                                  bool& failed) {
-  double a = t0;
-  double fa = f(a);
-  if (std::isnan(fa)) {
-    failed = true;
-    return std::nullopt;
-  }
-  for (double travelled = step; travelled <= limit + step / 2.0; travelled += step) {
-    const double b = t0 + direction * travelled;
-    const double fb = f(b);
-    if (std::isnan(fb)) {
-      failed = true;
-      return std::nullopt;
-    }
-    if ((fa <= 0.0) != (fb <= 0.0)) return RefineZero(f, a, b, fa, fb, kDefaultTolerance);
-    a = b;
-    fa = fb;
-  }
-  return std::nullopt;
-}
-
-// The least value of a smooth function g near t0 (within +-halfWidth days): the zero of its rate
-// by central differences. NaN when no minimum is bracketed.
-double MinimumNear(const TimeFunction& g, double t0, double halfWidth) {
-  const TimeFunction rate = [&g](double t) { return g(t + kMinute / 4.0) - g(t - kMinute / 4.0); };
-  const double a = t0 - halfWidth, b = t0 + halfWidth;
-  const double ra = rate(a), rb = rate(b);
-  if (std::isnan(ra) || std::isnan(rb) || ra > 0.0 || rb < 0.0) return kNaN;
-  return RefineZero(rate, a, b, ra, rb, kDefaultTolerance);
-}
 
 // Altitude (degrees) of a body at vector body (km, geocentric) seen from place at the TDT date.
 double AltitudeFrom(const Vector3& body, const ephemeris::GeodeticPlace& place, const Vector3& observer,
@@ -315,7 +265,9 @@ LocalCircumstances SolarLocal(Sky& sky, const ephemeris::GeodeticPlace& place, d
     return disks(jd, d) ? d.separation : kNaN;
   };
   // The place's own maximum lies within a few hours of the greatest eclipse on the Earth.
-  const double maximum = MinimumNear(separation, greatest, 0.2);
+  const std::optional<Turn> closest =
+      TurnBetween(separation, greatest - 0.2, greatest + 0.2, kRateStep, kDefaultTolerance);
+  const double maximum = closest && !closest->maximum ? closest->jd : kNaN;
   Disks atMaximum;
   if (std::isnan(maximum) || !disks(maximum, atMaximum)) {
     if (!sky.Inside(greatest - 0.2) || !sky.Inside(greatest + 0.2)) failed = true;
@@ -330,15 +282,15 @@ LocalCircumstances SolarLocal(Sky& sky, const ephemeris::GeodeticPlace& place, d
     Disks d;
     return disksWith(jd, d, kMoonRadiusCentral) ? d.separation - std::fabs(d.sunRadius - d.moonRadius) : kNaN;
   };
-  const std::optional<double> c1 = OutwardZero(outer, maximum, -1.0, 0.25, 5.0 * kMinute, failed);
-  const std::optional<double> c4 = OutwardZero(outer, maximum, 1.0, 0.25, 5.0 * kMinute, failed);
+  const std::optional<double> c1 = FirstZero(outer, maximum, maximum - 0.25, 5.0 * kMinute, kDefaultTolerance, failed);
+  const std::optional<double> c4 = FirstZero(outer, maximum, maximum + 0.25, 5.0 * kMinute, kDefaultTolerance, failed);
   if (!c1 || !c4) return local;
   local.c1 = LocalAt(sky, place, *c1, true);
   local.c4 = LocalAt(sky, place, *c4, true);
   local.maximum = LocalAt(sky, place, maximum, true);
   if (inner(maximum) < 0.0) {
-    const std::optional<double> c2 = OutwardZero(inner, maximum, -1.0, 0.01, kMinute, failed);
-    const std::optional<double> c3 = OutwardZero(inner, maximum, 1.0, 0.01, kMinute, failed);
+    const std::optional<double> c2 = FirstZero(inner, maximum, maximum - 0.01, kMinute, kDefaultTolerance, failed);
+    const std::optional<double> c3 = FirstZero(inner, maximum, maximum + 0.01, kMinute, kDefaultTolerance, failed);
     if (c2) local.c2 = LocalAt(sky, place, *c2, true);
     if (c3) local.c3 = LocalAt(sky, place, *c3, true);
   }
@@ -369,7 +321,9 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
     ShadowElements e;
     return shadow(jd, e) ? e.x * e.x + e.y * e.y : kNaN;
   };
-  const double greatest = MinimumNear(axisDistance2, newMoon, 0.3);
+  const std::optional<Turn> closest =
+      TurnBetween(axisDistance2, newMoon - 0.3, newMoon + 0.3, kRateStep, kDefaultTolerance);
+  const double greatest = closest && !closest->maximum ? closest->jd : kNaN;
   ShadowElements g;
   if (std::isnan(greatest) || !shadow(greatest, g)) {
     // Only the span's edge can keep the least distance from being found.
@@ -393,15 +347,15 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
   row.deltaT = sky.deltaT();
   const double m = std::hypot(g.x, g.y);
   row.gamma = g.y < 0.0 ? -m : m;
-  row.contacts[kP1] = OutwardZero(penumbra, greatest, -1.0, 0.3, 15.0 * kMinute, failed);
-  row.contacts[kP4] = OutwardZero(penumbra, greatest, 1.0, 0.3, 15.0 * kMinute, failed);
+  row.contacts[kP1] = FirstZero(penumbra, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+  row.contacts[kP4] = FirstZero(penumbra, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
 
   const SurfacePoint axisPoint = OnEllipsoid(g, g.x, g.y);
   row.central = axisPoint.discriminant >= 0.0;
   const bool umbraTouches = umbra(greatest) < 0.0;
   if (umbraTouches) {
-    row.contacts[kU1] = OutwardZero(umbra, greatest, -1.0, 0.3, 15.0 * kMinute, failed);
-    row.contacts[kU4] = OutwardZero(umbra, greatest, 1.0, 0.3, 15.0 * kMinute, failed);
+    row.contacts[kU1] = FirstZero(umbra, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+    row.contacts[kU4] = FirstZero(umbra, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
   }
   SunMoon p;
   sky.At(greatest, p);
@@ -412,8 +366,10 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
       ShadowElements e;
       return shadow(jd, e) ? -OnEllipsoid(e, e.x, e.y).discriminant : kNaN;
     };
-    const std::optional<double> c1 = OutwardZero(onEarth, greatest, -1.0, 0.3, 15.0 * kMinute, failed);
-    const std::optional<double> c2 = OutwardZero(onEarth, greatest, 1.0, 0.3, 15.0 * kMinute, failed);
+    const std::optional<double> c1 =
+        FirstZero(onEarth, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+    const std::optional<double> c2 =
+        FirstZero(onEarth, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
     bool total = false, annular = false;
     if (c1 && c2) {
       constexpr int kSamples = 24;
@@ -491,7 +447,9 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
     EarthShadow s;
     return shadow(jd, s) ? s.distance * s.distance : kNaN;
   };
-  const double greatest = MinimumNear(distance2, fullMoon, 0.3);
+  const std::optional<Turn> closest =
+      TurnBetween(distance2, fullMoon - 0.3, fullMoon + 0.3, kRateStep, kDefaultTolerance);
+  const double greatest = closest && !closest->maximum ? closest->jd : kNaN;
   EarthShadow g;
   if (std::isnan(greatest) || !shadow(greatest, g)) {
     failed = !sky.Inside(fullMoon - 0.3) || !sky.Inside(fullMoon + 0.3);
@@ -520,18 +478,18 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
     });
   };
   const TimeFunction p = contact(1.0, 0.0), u = contact(0.0, 0.0), inside = contact(0.0, 1.0);
-  row.contacts[kP1] = OutwardZero(p, greatest, -1.0, 0.3, 15.0 * kMinute, failed);
-  row.contacts[kP4] = OutwardZero(p, greatest, 1.0, 0.3, 15.0 * kMinute, failed);
+  row.contacts[kP1] = FirstZero(p, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+  row.contacts[kP4] = FirstZero(p, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
   if (row.type != EclipseType::kPenumbral) {
-    row.contacts[kU1] = OutwardZero(u, greatest, -1.0, 0.3, 15.0 * kMinute, failed);
-    row.contacts[kU4] = OutwardZero(u, greatest, 1.0, 0.3, 15.0 * kMinute, failed);
+    row.contacts[kU1] = FirstZero(u, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+    row.contacts[kU4] = FirstZero(u, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
     if (row.contacts[kU1] && row.contacts[kU4]) {
       row.partialDuration = (*row.contacts[kU4] - *row.contacts[kU1]) * ephemeris::secondsPerDay;
     }
   }
   if (row.type == EclipseType::kTotal) {
-    row.contacts[kU2] = OutwardZero(inside, greatest, -1.0, 0.3, 15.0 * kMinute, failed);
-    row.contacts[kU3] = OutwardZero(inside, greatest, 1.0, 0.3, 15.0 * kMinute, failed);
+    row.contacts[kU2] = FirstZero(inside, greatest, greatest - 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
+    row.contacts[kU3] = FirstZero(inside, greatest, greatest + 0.3, 15.0 * kMinute, kDefaultTolerance, failed);
     if (row.contacts[kU2] && row.contacts[kU3]) {
       row.totalDuration = (*row.contacts[kU3] - *row.contacts[kU2]) * ephemeris::secondsPerDay;
     }
@@ -554,14 +512,15 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
 
 EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double startUt,
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place) {
-  ephemeris.accuracyLevel = 1;
-  Sky sky(ephemeris, places);
+  const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
+  // Light time reaches 0.006 days back for the Sun: keep clear of the span's edges.
+  PlaceProvider provider(places, ephemeris, span.firstDate + 0.02, span.lastDate - 0.02);
+  Sky sky(ephemeris, provider);
   EclipseList list;
   const double dt = sky.deltaT() / ephemeris::secondsPerDay;
   double start = startUt + dt, end = endUt + dt;
   // A window reaching past the span is cut to it, and said so; the searches keep clear of the
   // span's very edges (sky.first(), sky.last()), and an eclipse there is then not given.
-  const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
   if (start < span.firstDate) list.endedAtSpanStart = true;
   if (end > span.lastDate) list.endedAtSpanEnd = true;
   start = std::max(start, sky.first());

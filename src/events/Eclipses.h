@@ -92,7 +92,7 @@ struct EclipseList {
 };
 
 // The eclipses any phase of which falls inside [startUt, endUt) (UT Julian dates), with the local
-// circumstances at place when given. Sets the ephemeris to full accuracy.
+// circumstances at place when given; at full accuracy.
 EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double startUt,
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place);
 

@@ -1,5 +1,6 @@
 #include "events/EventSearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -7,21 +8,100 @@ namespace deskeph::events {
 
 namespace {
 
-// The sample times of the window: start, start + step, ..., and end itself.
-std::vector<double> SampleTimes(const SearchWindow& window) {
+// The difference b - a, for an angle of the given period (0: none) reduced into (-period/2, period/2].
+double Difference(double a, double b, double period) {
+  double difference = b - a;
+  if (period > 0.0) difference -= period * std::ceil(difference / period - 0.5);
+  return difference;
+}
+
+TimeFunction RateOf(const TimeFunction& f, double h, double period) {
+  return [&f, h, period](double jd) { return Difference(f(jd - h), f(jd + h), period) / (2.0 * h); };
+}
+
+bool Computed(double value) { return !std::isnan(value); }
+
+// The rule for a sample exactly zero: values[i] == 0 is a zero on the sample when the nearest
+// samples beside it have opposite signs, or when it is the first (last) of the n samples and the
+// function leaves zero on the inside. rising tells which way.
+bool ZeroOnSample(const std::vector<double>& values, std::size_t i, std::size_t n, bool& rising) {
+  if (values[i] != 0.0) return false;
+  const bool hasBefore = i > 0 && Computed(values[i - 1]) && values[i - 1] != 0.0;
+  const bool hasAfter = i + 1 < n && Computed(values[i + 1]) && values[i + 1] != 0.0;
+  if (hasBefore && hasAfter) {
+    rising = values[i + 1] > 0.0;
+    return (values[i - 1] > 0.0) != rising;
+  }
+  if (hasAfter && i == 0) {
+    rising = values[i + 1] > 0.0;
+    return true;
+  }
+  if (hasBefore && i + 1 == n) {
+    rising = values[i - 1] < 0.0;
+    return true;
+  }
+  return false;
+}
+
+// A zero strictly inside the step between two samples: both computed, neither zero, of opposite
+// signs, and not farther apart than maxJump. (Every comparison with NaN is false.)
+bool SignChange(double previous, double value, double maxJump) {
+  if (!((previous < 0.0 && value > 0.0) || (previous > 0.0 && value < 0.0))) return false;
+  return std::fabs(value - previous) <= maxJump;
+}
+
+bool Inside(double jd, const SearchWindow& window) { return jd >= window.start && jd <= window.end; }
+
+// The graze rule: around sample i the samples keep one sign and turn toward zero and back, one
+// of them within nearZero of it; the turn between the outer two is refined and, where f has the
+// other sign there, the zero on either side of it. Adds them to found.
+void GrazeAround(const TimeFunction& f, const std::vector<double>& times, const std::vector<double>& values,
+                 std::size_t i, const SearchWindow& window, const ZeroRule& rule, std::vector<Crossing>& found) {
+  const double v1 = values[i];
+  // Turning toward zero, the middle sample is the nearest to it: most samples end here.
+  if (!(std::fabs(v1) < rule.nearZero)) return;
+  const double v0 = values[i - 1];
+  const double v2 = values[i + 1];
+  if (!Computed(v0) || !Computed(v2)) return;
+  if (!((v0 > 0.0 && v1 > 0.0 && v2 > 0.0) || (v0 < 0.0 && v1 < 0.0 && v2 < 0.0))) return;
+  // Turning towards zero and back: the samples approach zero, then leave it.
+  if (((v1 - v0) > 0.0) == ((v2 - v1) > 0.0) || ((v1 - v0) > 0.0) != (v0 < 0.0)) return;
+  const double a = times[i - 1];
+  const double b = times[i + 1];
+  const std::optional<Turn> turn = TurnBetween(f, a, b, rule.derivativeStep, window.tolerance);
+  if (!turn) return;
+  const double vt = turn->value;
+  if (!Computed(vt) || vt == 0.0 || (vt > 0.0) == (v1 > 0.0)) return;
+  const double first = RefineZero(f, a, turn->jd, v0, vt, window.tolerance);
+  const double second = RefineZero(f, turn->jd, b, vt, v2, window.tolerance);
+  if (Computed(first) && Inside(first, window)) found.push_back({first, vt > v0});
+  if (Computed(second) && Inside(second, window)) found.push_back({second, v2 > vt});
+}
+
+}  // namespace
+
+std::vector<double> SampleTimes(const SearchWindow& window, bool margins) {
   std::vector<double> times;
   if (!(window.end >= window.start) || !(window.step > 0.0)) return times;
   const double count = std::ceil((window.end - window.start) / window.step);
   // A window of more than ten million samples is a caller's mistake, not a search.
   if (!(count < 1.0e7)) return times;
   const auto n = static_cast<long>(count);
-  times.reserve(static_cast<std::size_t>(n) + 1);
+  times.reserve(static_cast<std::size_t>(n) + 3);
+  if (margins) times.push_back(window.start - window.step);
   for (long i = 0; i < n; ++i) times.push_back(window.start + static_cast<double>(i) * window.step);
   times.push_back(window.end);
+  if (margins) times.push_back(window.end + window.step);
   return times;
 }
 
-}  // namespace
+Samples Sample(const TimeFunction& f, std::vector<double> times) {
+  Samples samples;
+  samples.values.reserve(times.size());
+  for (double time : times) samples.values.push_back(f(time));
+  samples.times = std::move(times);
+  return samples;
+}
 
 double RefineZero(const TimeFunction& f, double a, double b, double fa, double fb, double tolerance) {
   if (fa == 0.0) return a;
@@ -88,134 +168,100 @@ double RefineZero(const TimeFunction& f, double a, double b, double fa, double f
   return b;
 }
 
-std::vector<Crossing> FindCrossings(const TimeFunction& f, const SearchWindow& window, double maxJump) {
+std::vector<Crossing> ZerosOf(const TimeFunction& f, const Samples& samples, const SearchWindow& window,
+                              const ZeroRule& rule) {
+  return ZerosOf(f, samples.times, samples.values, window, rule);
+}
+
+std::vector<Crossing> ZerosOf(const TimeFunction& f, const std::vector<double>& times,
+                              const std::vector<double>& values, const SearchWindow& window, const ZeroRule& rule) {
   std::vector<Crossing> found;
-  const std::vector<double> times = SampleTimes(window);
-  std::vector<double> values;
-  values.reserve(times.size());
-  for (double time : times) values.push_back(f(time));
-  const std::size_t n = times.size();
+  const std::size_t n = std::min(times.size(), values.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const double value = values[i];
-    if (std::isnan(value)) continue;
-    if (value == 0.0) {
-      // A zero on a sample: a crossing when the nearest samples beside it differ in sign, or
-      // when it is an end of the window and the function leaves zero on the inside.
-      const bool hasBefore = i > 0 && !std::isnan(values[i - 1]) && values[i - 1] != 0.0;
-      const bool hasAfter = i + 1 < n && !std::isnan(values[i + 1]) && values[i + 1] != 0.0;
-      if (hasBefore && hasAfter) {
-        if ((values[i - 1] > 0.0) != (values[i + 1] > 0.0)) found.push_back({times[i], values[i + 1] > 0.0});
-      } else if (hasAfter && i == 0) {
-        found.push_back({times[i], values[i + 1] > 0.0});
-      } else if (hasBefore && i + 1 == n) {
-        found.push_back({times[i], values[i - 1] < 0.0});
-      }
-      continue;
+    bool rising = false;
+    if (values[i] == 0.0) {
+      if (ZeroOnSample(values, i, n, rising) && Inside(times[i], window)) found.push_back({times[i], rising});
+    } else if (i > 0 && SignChange(values[i - 1], values[i], rule.maxJump)) {
+      const double root = RefineZero(f, times[i - 1], times[i], values[i - 1], values[i], window.tolerance);
+      if (Computed(root) && Inside(root, window)) found.push_back({root, values[i] > 0.0});
     }
-    if (i == 0) continue;
-    const double previous = values[i - 1];
-    if (std::isnan(previous) || previous == 0.0 || (previous > 0.0) == (value > 0.0)) continue;
-    if (!(std::fabs(value - previous) <= maxJump)) continue;
-    const double root = RefineZero(f, times[i - 1], times[i], previous, value, window.tolerance);
-    if (!std::isnan(root)) found.push_back({root, value > 0.0});
+    if (rule.nearZero > 0.0 && i > 0 && i + 1 < n) GrazeAround(f, times, values, i, window, rule, found);
   }
+  const auto earlier = [](const Crossing& a, const Crossing& b) { return a.jd < b.jd; };
+  if (!std::is_sorted(found.begin(), found.end(), earlier)) std::stable_sort(found.begin(), found.end(), earlier);
   return found;
 }
 
-namespace {
-
-// The difference b - a, for an angle of the given period (0: none) reduced into (-period/2, period/2].
-double Difference(double a, double b, double period) {
-  double difference = b - a;
-  if (period > 0.0) difference -= period * std::ceil(difference / period - 0.5);
-  return difference;
+std::optional<Turn> TurnBetween(const TimeFunction& f, double a, double b, double derivativeStep, double tolerance,
+                                double period) {
+  const TimeFunction rate = RateOf(f, derivativeStep, period);
+  const double ra = rate(a);
+  const double rb = rate(b);
+  if (!Computed(ra) || !Computed(rb) || (ra > 0.0 && rb > 0.0) || (ra < 0.0 && rb < 0.0)) return std::nullopt;
+  const double root = RefineZero(rate, a, b, ra, rb, tolerance);
+  if (!Computed(root)) return std::nullopt;
+  // The rate falls through zero at a maximum.
+  const bool maximum = (b > a) == (ra > 0.0 || rb < 0.0);
+  return Turn{root, maximum, f(root)};
 }
 
-TimeFunction RateOf(const TimeFunction& f, double h, double period) {
-  return [&f, h, period](double jd) { return Difference(f(jd - h), f(jd + h), period) / (2.0 * h); };
+std::vector<Turn> TurnsOf(const TimeFunction& f, const Samples& samples, const SearchWindow& window,
+                          double derivativeStep, double period) {
+  std::vector<Turn> turns;
+  const std::size_t n = std::min(samples.times.size(), samples.values.size());
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const double before = Difference(samples.values[i - 1], samples.values[i], period);
+    const double after = Difference(samples.values[i], samples.values[i + 1], period);
+    if (!Computed(before) || !Computed(after) || (before > 0.0) == (after > 0.0)) continue;
+    // By the mean value theorem the rate has the sign of each difference somewhere in its step;
+    // with one turn in the two steps it has those signs at their outer ends.
+    const std::optional<Turn> turn =
+        TurnBetween(f, samples.times[i - 1], samples.times[i + 1], derivativeStep, window.tolerance, period);
+    if (!turn || !Inside(turn->jd, window)) continue;
+    turns.push_back({turn->jd, before > 0.0, turn->value});
+  }
+  return turns;
 }
 
-// The sample times of FindCrossings (start + i step) with one more at either end, and f at each;
-// false for a window without samples.
-bool SampleWithMargins(const TimeFunction& f, const SearchWindow& window, std::vector<double>& times,
-                       std::vector<double>& values) {
-  times = SampleTimes(window);
-  if (times.empty()) return false;
-  times.insert(times.begin(), window.start - window.step);
-  times.push_back(window.end + window.step);
-  values.clear();
-  values.reserve(times.size());
-  for (double time : times) values.push_back(f(time));
-  return true;
+std::optional<double> FirstZero(const TimeFunction& f, double from, double to, double step, double tolerance,
+                                bool& undefined) {
+  const double direction = to >= from ? 1.0 : -1.0;
+  const double limit = std::fabs(to - from);
+  std::vector<double> times{from};
+  std::vector<double> values{f(from)};
+  if (!Computed(values[0])) {
+    undefined = true;
+    return std::nullopt;
+  }
+  bool rising = false;
+  for (double travelled = step; travelled <= limit + step / 2.0; travelled += step) {
+    const double b = from + direction * travelled;
+    const double fb = f(b);
+    if (!Computed(fb)) {
+      undefined = true;
+      return std::nullopt;
+    }
+    times.push_back(b);
+    values.push_back(fb);
+    const std::size_t k = values.size() - 1;
+    if (ZeroOnSample(values, k - 1, k + 1, rising)) return times[k - 1];
+    if (SignChange(values[k - 1], fb, std::numeric_limits<double>::infinity())) {
+      return RefineZero(f, times[k - 1], b, values[k - 1], fb, tolerance);
+    }
+  }
+  if (ZeroOnSample(values, values.size() - 1, values.size(), rising)) return times.back();
+  return std::nullopt;
 }
 
-}  // namespace
+std::vector<Crossing> FindCrossings(const TimeFunction& f, const SearchWindow& window, double maxJump) {
+  ZeroRule rule;
+  rule.maxJump = maxJump;
+  return ZerosOf(f, Sample(f, SampleTimes(window)), window, rule);
+}
 
 std::vector<Turn> FindSampledTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
                                    double period) {
-  std::vector<Turn> turns;
-  std::vector<double> times;
-  std::vector<double> values;
-  if (!SampleWithMargins(f, window, times, values)) return turns;
-  const TimeFunction rate = RateOf(f, derivativeStep, period);
-  for (std::size_t i = 1; i + 1 < times.size(); ++i) {
-    const double before = Difference(values[i - 1], values[i], period);
-    const double after = Difference(values[i], values[i + 1], period);
-    if (std::isnan(before) || std::isnan(after) || (before > 0.0) == (after > 0.0)) continue;
-    // By the mean value theorem the rate has the sign of each difference somewhere in its step;
-    // with one turn in the two steps it has those signs at their outer ends.
-    const double a = times[i - 1];
-    const double b = times[i + 1];
-    const double ra = rate(a);
-    const double rb = rate(b);
-    if (std::isnan(ra) || std::isnan(rb) || (ra > 0.0 && rb > 0.0) || (ra < 0.0 && rb < 0.0)) continue;
-    const double root = RefineZero(rate, a, b, ra, rb, window.tolerance);
-    if (std::isnan(root) || root < window.start || root > window.end) continue;
-    turns.push_back({root, before > 0.0, f(root)});
-  }
-  return turns;
-}
-
-std::vector<Crossing> FindGrazes(const TimeFunction& f, const SearchWindow& window, double derivativeStep,
-                                 double nearZero) {
-  std::vector<Crossing> found;
-  std::vector<double> times;
-  std::vector<double> values;
-  if (!SampleWithMargins(f, window, times, values)) return found;
-  const TimeFunction rate = RateOf(f, derivativeStep, 0.0);
-  for (std::size_t i = 1; i + 1 < times.size(); ++i) {
-    const double v0 = values[i - 1];
-    const double v1 = values[i];
-    const double v2 = values[i + 1];
-    if (std::isnan(v0) || std::isnan(v1) || std::isnan(v2)) continue;
-    if (!((v0 > 0.0 && v1 > 0.0 && v2 > 0.0) || (v0 < 0.0 && v1 < 0.0 && v2 < 0.0))) continue;
-    if (!(std::fmin(std::fabs(v0), std::fmin(std::fabs(v1), std::fabs(v2))) < nearZero)) continue;
-    // Turning towards zero and back: the samples approach zero, then leave it.
-    if (((v1 - v0) > 0.0) == ((v2 - v1) > 0.0) || ((v1 - v0) > 0.0) != (v0 < 0.0)) continue;
-    const double a = times[i - 1];
-    const double b = times[i + 1];
-    const double ra = rate(a);
-    const double rb = rate(b);
-    if (std::isnan(ra) || std::isnan(rb) || (ra > 0.0) == (rb > 0.0)) continue;
-    const double turn = RefineZero(rate, a, b, ra, rb, window.tolerance);
-    const double vt = std::isnan(turn) ? turn : f(turn);
-    if (std::isnan(vt) || vt == 0.0 || (vt > 0.0) == (v1 > 0.0)) continue;
-    const double first = RefineZero(f, a, turn, v0, vt, window.tolerance);
-    const double second = RefineZero(f, turn, b, vt, v2, window.tolerance);
-    if (!std::isnan(first) && first >= window.start && first <= window.end) found.push_back({first, vt > v0});
-    if (!std::isnan(second) && second >= window.start && second <= window.end) found.push_back({second, v2 > vt});
-  }
-  return found;
-}
-
-std::vector<Turn> FindTurns(const TimeFunction& f, const SearchWindow& window, double derivativeStep, double period) {
-  const TimeFunction rate = RateOf(f, derivativeStep, period);
-  std::vector<Turn> turns;
-  for (const Crossing& crossing : FindCrossings(rate, window)) {
-    // The rate falls through zero at a maximum.
-    turns.push_back({crossing.jd, !crossing.rising, f(crossing.jd)});
-  }
-  return turns;
+  return TurnsOf(f, Sample(f, SampleTimes(window, true)), window, derivativeStep, period);
 }
 
 }  // namespace deskeph::events

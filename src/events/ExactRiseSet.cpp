@@ -15,56 +15,65 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kNearLevel = 12.0;
 // A jump of the hour angle by more than this between samples is its wrap at 12 hours.
 constexpr double kHourAngleJump = 6.0;
+// The rate of an altitude by central differences over a minute either side: the turn of a hidden
+// pair is refined on it.
+constexpr double kRateStep = 1.0 / 1440.0;
 
 double LevelValue(const SkyState& s, double level, bool upperLimb) {
   return s.altitude + (upperLimb ? s.semidiameter : 0.0) - level;
 }
 
+// The values of one function of the sampled states: NaN where a state could not be computed.
+template <typename Value>
+std::vector<double> Read(const SkySamples& samples, Value value) {
+  std::vector<double> values;
+  values.reserve(samples.times.size());
+  for (std::size_t i = 0; i < samples.times.size(); ++i) {
+    values.push_back(samples.valid[i] ? value(samples.states[i]) : kNaN);
+  }
+  return values;
+}
+
 }  // namespace
 
-SkySamples SampleSky(const ObserverSky& sky, double start, double end) {
+SearchWindow SkyWindow(double start, double end) { return {start, end, kSkySampleStep, kSkyEventTolerance}; }
+
+SkySamples SampleStates(const ObserverSky& sky, const SearchWindow& window) {
   SkySamples samples;
-  const int count = static_cast<int>(std::ceil((end - start) / kSkySampleStep)) + 3;
-  samples.times.reserve(count);
-  samples.states.reserve(count);
-  samples.valid.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    const double t = start + (i - 1) * kSkySampleStep;
-    SkyState state;
-    const bool ok = sky.At(t, state);
-    samples.times.push_back(t);
-    samples.states.push_back(state);
-    samples.valid.push_back(ok);
+  samples.window = window;
+  samples.times = SampleTimes(window, true);
+  samples.states.resize(samples.times.size());
+  samples.valid.reserve(samples.times.size());
+  for (std::size_t i = 0; i < samples.times.size(); ++i) {
+    samples.valid.push_back(sky.At(samples.times[i], samples.states[i]));
   }
   return samples;
 }
 
 std::vector<Crossing> LevelCrossings(const ObserverSky& sky, const SkySamples& samples, double level,
                                      bool upperLimb) {
-  std::vector<double> values(samples.times.size());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    values[i] = samples.valid[i] ? LevelValue(samples.states[i], level, upperLimb) : kNaN;
-  }
+  const auto value = [level, upperLimb](const SkyState& s) { return LevelValue(s, level, upperLimb); };
   const TimeFunction f = [&](double jd) {
     SkyState s;
-    return sky.At(jd, s) ? LevelValue(s, level, upperLimb) : kNaN;
+    return sky.At(jd, s) ? value(s) : kNaN;
   };
-  return ZerosFromSamples(f, samples.times, values, kNearLevel, kSkyEventTolerance);
+  ZeroRule rule;
+  rule.nearZero = kNearLevel;
+  rule.derivativeStep = kRateStep;
+  return ZerosOf(f, samples.times, Read(samples, value), samples.window, rule);
 }
 
-std::vector<Crossing> UpperTransits(const ObserverSky& sky, const SkySamples& samples) {
+std::vector<Crossing> MeridianTransits(const ObserverSky& sky, const SkySamples& samples) {
+  const auto value = [](const SkyState& s) { return s.hourAngle; };
   const TimeFunction f = [&](double jd) {
     SkyState s;
-    return sky.At(jd, s) ? s.hourAngle : kNaN;
+    return sky.At(jd, s) ? value(s) : kNaN;
   };
+  ZeroRule rule;
+  rule.maxJump = kHourAngleJump;
   std::vector<Crossing> transits;
-  for (std::size_t i = 1; i < samples.times.size(); ++i) {
-    if (!samples.valid[i - 1] || !samples.valid[i]) continue;
-    const double a = samples.states[i - 1].hourAngle;
-    const double b = samples.states[i].hourAngle;
-    if (a < 0.0 && b >= 0.0 && b - a < kHourAngleJump) {
-      transits.push_back({RefineZero(f, samples.times[i - 1], samples.times[i], a, b, kSkyEventTolerance), true});
-    }
+  for (const Crossing& c : ZerosOf(f, samples.times, Read(samples, value), samples.window, rule)) {
+    if (c.rising) transits.push_back(c);
   }
   return transits;
 }
@@ -87,7 +96,7 @@ std::vector<ExactRiseSetDay> ComputeExactRiseSet(const ObserverSky& sky, const e
   const double tdtMinusUt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
   const double start = request.firstDayUt + tdtMinusUt;
   const double end = start + request.days;
-  const SkySamples samples = SampleSky(sky, start, end);
+  const SkySamples samples = SampleStates(sky, SkyWindow(start, end));
 
   // The days wholly covered by valid samples, from the first: those that end a step before the
   // first sample that failed.
@@ -114,7 +123,7 @@ std::vector<ExactRiseSetDay> ComputeExactRiseSet(const ObserverSky& sky, const e
     if (d < 0 || d >= days) continue;
     (c.rising ? rows[d].rises : rows[d].sets).push_back(EventAt(sky, c.jd, request.refraction));
   }
-  for (const Crossing& c : UpperTransits(sky, samples)) {
+  for (const Crossing& c : MeridianTransits(sky, samples)) {
     const int d = dayOf(c.jd);
     if (d >= 0 && d < days) rows[d].transits.push_back(EventAt(sky, c.jd, request.refraction));
   }

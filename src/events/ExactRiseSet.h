@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ephemeris/StoredEphemeris.h"
+#include "events/EventSearch.h"
 #include "events/ObserverSky.h"
 
 namespace deskeph::events {
@@ -65,19 +66,26 @@ inline constexpr double kSkyEventTolerance = 1.0 / 86400.0;
 std::vector<ExactRiseSetDay> ComputeExactRiseSet(const ObserverSky& sky, const ephemeris::Ephemeris& ephemeris,
                                                  const ExactRiseSetRequest& request);
 
-// Samples of sky's object every kSkySampleStep from before start to after end (NaN altitudes
-// outside the span).
+// The search window of the days of sky's object from start to end (TDT): samples every
+// kSkySampleStep, crossings refined to kSkyEventTolerance.
+SearchWindow SkyWindow(double start, double end);
+
+// sky's object at the sample times of window, with a step more at either end (SampleTimes): taken
+// once and read for every level (invalid outside the span).
 struct SkySamples {
+  SearchWindow window;
   std::vector<double> times;
   std::vector<SkyState> states;
   std::vector<bool> valid;
 };
-SkySamples SampleSky(const ObserverSky& sky, double start, double end);
+SkySamples SampleStates(const ObserverSky& sky, const SearchWindow& window);
 
-// The zeros of altitude - level (upperLimb: altitude + semidiameter - level) from samples.
+// The zeros of altitude - level (upperLimb: altitude + semidiameter - level) in the window of the
+// samples, the pairs hidden between samples (an object that culminates just above the level)
+// included.
 std::vector<Crossing> LevelCrossings(const ObserverSky& sky, const SkySamples& samples, double level, bool upperLimb);
-// The upper transits (hour angle 0, rising through it) from samples.
-std::vector<Crossing> UpperTransits(const ObserverSky& sky, const SkySamples& samples);
+// The upper transits (hour angle 0, rising through it) in the window of the samples.
+std::vector<Crossing> MeridianTransits(const ObserverSky& sky, const SkySamples& samples);
 
 // The SkyEvent of a crossing: the state at jd; refraction as in ExactRiseSetRequest.
 SkyEvent EventAt(const ObserverSky& sky, double jd, double (*refraction)(double));

@@ -8,6 +8,7 @@
 #include "ephemeris/TimeAndVectors.h"
 #include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
+#include "events/PlaceProvider.h"
 
 namespace deskeph::events {
 
@@ -43,7 +44,7 @@ bool IsInner(std::int16_t body) { return body == ephemeris::kMercury || body == 
 
 class Search {
  public:
-  Search(EclipticPlaces& places, double start, double end, std::vector<PhenomenonRow>& rows)
+  Search(PlaceProvider& places, double start, double end, std::vector<PhenomenonRow>& rows)
       : places_(places), window_{start, end, kSampleStep, kDefaultTolerance},
         turnWindow_{start, end, kSampleStep, kTurnTolerance},
         rows_(rows) {}
@@ -79,11 +80,11 @@ class Search {
   // bends it less than the orbit's own curvature at perihelion, so it adds no turns); the
   // Earth-Moon distance about every two weeks, never within twelve days: more than two steps.
   void Apsides() {
-    const TimeFunction sun = [this](double jd) { return places_.At(ephemeris::kSun, jd).distance; };
+    const TimeFunction sun = [this](double jd) { return places_.Ecliptic(ephemeris::kSun, jd).distance; };
     for (const Turn& t : FindSampledTurns(sun, turnWindow_, kPlanetStep)) {
       Add(t.jd, t.maximum ? EventKind::kAphelion : EventKind::kPerihelion, ephemeris::kEarth, -1, t.value);
     }
-    const TimeFunction moon = [this](double jd) { return places_.At(ephemeris::kMoon, jd).distance; };
+    const TimeFunction moon = [this](double jd) { return places_.Ecliptic(ephemeris::kMoon, jd).distance; };
     for (const Turn& t : FindSampledTurns(moon, turnWindow_, kMoonDistanceStep)) {
       Add(t.jd, t.maximum ? EventKind::kApogee : EventKind::kPerigee, ephemeris::kMoon, -1,
           t.value * ephemeris::kilometresPerAu);
@@ -98,8 +99,8 @@ class Search {
         return SignedDegrees(Longitude(planet, jd) - Longitude(ephemeris::kSun, jd));
       };
       for (const Crossing& c : FindCrossings(elongation, window_, kJump)) {
-        const EclipticPlace& p = places_.At(planet, c.jd);
-        const EclipticPlace& s = places_.At(ephemeris::kSun, c.jd);
+        const EclipticPlace& p = places_.Ecliptic(planet, c.jd);
+        const EclipticPlace& s = places_.Ecliptic(ephemeris::kSun, c.jd);
         const EventKind kind = !IsInner(planet)        ? EventKind::kConjunction
                                : p.distance < s.distance ? EventKind::kInferiorConjunction
                                                          : EventKind::kSuperiorConjunction;
@@ -108,14 +109,14 @@ class Search {
       if (!IsInner(planet)) {
         const TimeFunction opposite = [&elongation](double jd) { return SignedDegrees(elongation(jd) - 180.0); };
         for (const Crossing& c : FindCrossings(opposite, window_, kJump)) {
-          Add(c.jd, EventKind::kOpposition, planet, -1, places_.At(planet, c.jd).distance);
+          Add(c.jd, EventKind::kOpposition, planet, -1, places_.Ecliptic(planet, c.jd).distance);
         }
       } else {
         // The separation from the Sun turns at each greatest elongation and near each
         // conjunction: for Mercury every two and a half weeks or more, over two steps.
         const TimeFunction separation = [this, planet](double jd) {
-          const EclipticPlace& p = places_.At(planet, jd);
-          const EclipticPlace& s = places_.At(ephemeris::kSun, jd);
+          const EclipticPlace& p = places_.Ecliptic(planet, jd);
+          const EclipticPlace& s = places_.Ecliptic(ephemeris::kSun, jd);
           return ephemeris::AngularSeparation(p.ra, p.dec, s.ra, s.dec);
         };
         for (const Turn& t : FindSampledTurns(separation, turnWindow_, kPlanetStep)) {
@@ -132,7 +133,7 @@ class Search {
     }
     // Two planets' longitudes part by at most a few degrees a day, but near a station of one of
     // them two conjunctions can come days apart, in one step: the difference then turns while
-    // near zero, which FindGrazes looks for. Over the two steps around a sample a planet's
+    // near zero, which the graze rule of ZerosOf looks for. Over the two steps around a sample a planet's
     // longitude bends from the straight line by at most a (2 step)^2 / 8, under 2 degrees for
     // Mercury's a of 0.2 degrees a day per day at the most; so a turn that stays farther than
     // kGrazeDegrees from zero at all three samples around it cannot reach zero.
@@ -143,11 +144,11 @@ class Search {
         const TimeFunction f = [this, first, second](double jd) {
           return SignedDegrees(Longitude(first, jd) - Longitude(second, jd));
         };
-        std::vector<Crossing> crossings = FindCrossings(f, window_, kJump);
-        for (const Crossing& c : FindGrazes(f, window_, kPlanetStep, kGrazeDegrees)) {
-          crossings.push_back({c.jd, c.rising});
-        }
-        for (const Crossing& c : crossings) {
+        ZeroRule rule;
+        rule.maxJump = kJump;
+        rule.nearZero = kGrazeDegrees;
+        rule.derivativeStep = kPlanetStep;
+        for (const Crossing& c : ZerosOf(f, Sample(f, SampleTimes(window_, true)), window_, rule)) {
           Add(c.jd, EventKind::kPlanetConjunction, first, second, Latitude(first, c.jd) - Latitude(second, c.jd));
         }
       }
@@ -170,14 +171,14 @@ class Search {
   }
 
  private:
-  double Longitude(std::int16_t body, double jd) { return places_.At(body, jd).longitude; }
-  double Latitude(std::int16_t body, double jd) { return places_.At(body, jd).latitude; }
+  double Longitude(std::int16_t body, double jd) { return places_.Ecliptic(body, jd).longitude; }
+  double Latitude(std::int16_t body, double jd) { return places_.Ecliptic(body, jd).latitude; }
 
   void Add(double jd, EventKind kind, std::int16_t body, std::int16_t otherBody = -1, double value = kNaN) {
     rows_.push_back({jd, kind, body, otherBody, ValueOf(kind) == EventValue::kNone ? kNaN : value});
   }
 
-  EclipticPlaces& places_;
+  PlaceProvider& places_;
   SearchWindow window_;
   SearchWindow turnWindow_;
   std::vector<PhenomenonRow>& rows_;
@@ -229,11 +230,10 @@ EventValue ValueOf(EventKind kind) {
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                          double start, double end, const EventGroups& groups) {
   std::vector<PhenomenonRow> rows;
-  ephemeris.accuracyLevel = 1;
   start = std::max(start, FirstPlaceDate(ephemeris));
   end = std::min(end, LastPlaceDate(ephemeris));
   if (!(end >= start)) return rows;
-  EclipticPlaces kept(places, ephemeris);
+  PlaceProvider kept(places, ephemeris, FirstPlaceDate(ephemeris), LastPlaceDate(ephemeris));
   Search search(kept, start, end, rows);
   if (groups.Has(EventGroup::kPhases)) search.Phases();
   if (groups.Has(EventGroup::kSeasons)) search.Seasons();

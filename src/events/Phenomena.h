@@ -68,7 +68,7 @@ struct EventGroups {
 inline constexpr double kSampleStep = 4.0;
 
 // The phenomena of the groups with instants in start..end (TDT Julian dates, both included), in
-// time order, each refined to 0.1 s of TDT. The ephemeris is set to full accuracy. Dates outside
+// time order, each refined to 0.1 s of TDT, at full accuracy. Dates outside
 // FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched.
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                          double start, double end, const EventGroups& groups);

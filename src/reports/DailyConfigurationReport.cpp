@@ -5,17 +5,20 @@
 #include <string>
 
 #include "catalog/ObjectLookup.h"
+#include "ephemeris/Geometry.h"
 #include "reports/PhysicalEphemeris.h"
 
 namespace deskeph::reports {
 
 namespace {
 
+// The table prints to the minute of arc: the reduced series serve.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
 constexpr double kObliquity = 0.40909280420293637;  // mean obliquity of J2000.0, radians
-constexpr double kHoursToRadians = 0.2617993877991494;
-constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr double kRadiansToDegrees = 57.29577951308232;
-constexpr double kPi = 3.141592653589793;
+using ephemeris::kDegreesPerRadian;
+using ephemeris::kPi;
+using ephemeris::kRadiansPerDegree;
+using ephemeris::kRadiansPerHour;
 constexpr double kNearSunLimit = 10.0;  // degrees: closer than this, N or S may replace E or W
 
 constexpr int kBodies = 9;
@@ -54,14 +57,14 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
 
     double ra = 0, dec = 0, distance = 0, parallax = 0, semidiameter = 0, magnitude = 0;
     if (context.places.ComputePlace(jd, ephemeris::kApparent, code, ra, dec, distance, parallax, semidiameter,
-                                    magnitude) != 0) {
+                                    magnitude, kAccuracy) != 0) {
       return false;
     }
     tables.name[k] = displayName;
     tables.raHours[k] = ra;
     tables.decDegrees[k] = dec;
-    tables.ra[k] = ra * kHoursToRadians;
-    tables.dec[k] = dec * kDegreesToRadians;
+    tables.ra[k] = ra * kRadiansPerHour;
+    tables.dec[k] = dec * kRadiansPerDegree;
     tables.distance[k] = distance;
     if (k == kSunRow) {
       sunRa = tables.ra[k];
@@ -77,7 +80,8 @@ bool ComputeBodies(ReportContext& context, double jd, BodyTables& tables) {
     tables.moonLongitudeDifference[k] =
         k == kMoonRow ? MoonLongitudeDifference(tables.ra[k], tables.dec[k], relative) : 0.0;
     // Its status is not looked at: the place above has already proved the date.
-    const PhysicalEphemeris physical = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code);
+    const PhysicalEphemeris physical =
+        ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code, kAccuracy);
     tables.magnitude[k] = physical.magnitude;
     tables.diameter[k] = physical.equatorialDiameter;
     tables.illuminatedFraction[k] = physical.illuminatedFraction;
@@ -119,20 +123,20 @@ SunRelativePlace PlaceRelativeToSun(double sunRa, double sunDec, double ra, doub
   relative.raDifference = da;
   relative.cosElongation = std::cos(da) * std::cos(dec) * cosSunDec + std::sin(dec) * std::sin(sunDec);
   // Rounding can carry the cosine a hair beyond 1 for a body next to the Sun.
-  const double elongation = std::acos(std::clamp(relative.cosElongation, -1.0, 1.0)) * kRadiansToDegrees;
+  const double elongation = std::acos(std::clamp(relative.cosElongation, -1.0, 1.0)) * kDegreesPerRadian;
   relative.direction = da < 0.0 ? "E " : "W ";
   if (elongation < kNearSunLimit && std::fabs(dd) > std::fabs(da) * cosSunDec) {
     relative.direction = dd < 0.0 ? "N " : "S ";
   }
   relative.elongation = da < 0.0 ? -elongation : elongation;
-  relative.haDifference = da * kRadiansToDegrees / 15.0;
+  relative.haDifference = da * kDegreesPerRadian / 15.0;
   return relative;
 }
 
 double MoonLongitudeDifference(double ra, double dec, const SunRelativePlace& relative) {
   const double sinLatitude = std::sin(dec) * std::cos(kObliquity) - std::cos(dec) * std::sin(kObliquity) * std::sin(ra);
   const double q = std::clamp(relative.cosElongation / std::sqrt(1.0 - sinLatitude * sinLatitude), -1.0, 1.0);
-  const double difference = std::acos(q) * kRadiansToDegrees;
+  const double difference = std::acos(q) * kDegreesPerRadian;
   return relative.raDifference < 0.0 ? -difference : difference;
 }
 
@@ -174,7 +178,6 @@ std::array<std::int16_t, 9> OrderByElongation(const std::array<double, 9>& elong
 
 ReportStatus DailyRows(ReportContext& context) {
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 2;
   sink.spanEdge.reset();
 
   const double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);

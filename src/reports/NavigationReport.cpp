@@ -17,7 +17,10 @@ namespace deskeph::reports {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+// The table prints to the tenth of a minute of arc: the reduced series serve.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
+
+using ephemeris::kRadiansPerDegree;
 constexpr double kCorrectionLimit = -0.5;       // degrees: below it no corrections are given
 constexpr double kTwilightLimit = -12.0;        // degrees: the Sun row is kept down to here
 constexpr double kSunSemidiameterAddition = 1.55;  // arcseconds
@@ -79,7 +82,6 @@ bool AsksForAll(const catalog::Name8& typed) { return IsName(typed, "ALL") || Is
 
 ReportStatus NavigationRows(ReportContext& context, const NavigationRequest& request) {
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 2;
   sink.spanEdge.reset();
   const double latitude = context.initialValues.latitude;
   double longitude = context.initialValues.longitude;
@@ -92,7 +94,7 @@ ReportStatus NavigationRows(ReportContext& context, const NavigationRequest& req
   context.Tell(TableStart{TableKind::kNavigation, 0, false, jdUt});
 
   double gst = 0.0;
-  ephemeris::SiderealTime(context.ephemeris, jdUt, 0.0, 1, gst);
+  ephemeris::SiderealTime(kAccuracy, jdUt, 0.0, 1, gst);
   const double ghaAries = 15.0 * gst;
   const double jdTdt = ephemeris::TdtFromUt(jdUt, context.ephemeris.Year().deltaT);
 
@@ -121,7 +123,7 @@ ReportStatus NavigationRows(ReportContext& context, const NavigationRequest& req
 
     double ra = 0.0, dec = 0.0, distance = 0.0, horizontalParallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
     if (context.places.ComputePlace(jdTdt, ephemeris::kApparent, code, ra, dec, distance, horizontalParallax,
-                                    semidiameter, magnitude) != 0) {
+                                    semidiameter, magnitude, kAccuracy) != 0) {
       return StatusOfRun(sink);
     }
     const double gha = GreenwichHourAngle(gst, ra);

@@ -6,17 +6,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ephemeris/Geometry.h"
+
 namespace deskeph::reports {
 
 namespace {
 
 using ephemeris::Vector3;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = 0.01745329252;
-constexpr double kDegreesPerRadian = 57.29577951;
-constexpr double kArcsecondsPerRadian = 206264.8062;
+using ephemeris::kPi;
+using ephemeris::kTwoPi;
+// The physical ephemeris keeps the conversion factors of its published formulae to the figures
+// they have there (ten figures): the last digits of its tables depend on them.
+constexpr double kRoundedRadiansPerDegree = 0.01745329252;
+constexpr double kRoundedDegreesPerRadian = 57.29577951;
+constexpr double kRoundedArcsecondsPerRadian = 206264.8062;
 constexpr double kJ2000 = 2451545.0;
 constexpr double kKilometresPerAu = 149597870.0;
 constexpr double kLightKmPerSecond = 299792.458;
@@ -88,11 +92,11 @@ double PhaseTerm(std::int16_t body, double i) {
 // The Moon's pole and prime meridian, which librate, from five arguments in degrees.
 // References: the Moon's elements of the 1982 report below (RotationElements).
 void MoonElements(double d, RotationElementSet& elements) {
-  const double e1 = (125.045 - 0.052992 * d) * kRadiansPerDegree;
-  const double e2 = (249.39 - 0.105984 * d) * kRadiansPerDegree;
-  const double e3 = (196.694 + 13.012 * d) * kRadiansPerDegree;
-  const double e4 = (176.63 + 13.340716 * d) * kRadiansPerDegree;
-  const double e5 = (358.219 + 0.9856 * d) * kRadiansPerDegree;
+  const double e1 = (125.045 - 0.052992 * d) * kRoundedRadiansPerDegree;
+  const double e2 = (249.39 - 0.105984 * d) * kRoundedRadiansPerDegree;
+  const double e3 = (196.694 + 13.012 * d) * kRoundedRadiansPerDegree;
+  const double e4 = (176.63 + 13.340716 * d) * kRoundedRadiansPerDegree;
+  const double e5 = (358.219 + 0.9856 * d) * kRoundedRadiansPerDegree;
   elements.equatorialRadius = kMoonRadius;
   elements.polarRadius = kMoonRadius;
   elements.flattening = 0.0;
@@ -106,20 +110,22 @@ void MoonElements(double d, RotationElementSet& elements) {
 }
 
 // A heliocentric position of date (km, true equator and equinox of jd) from one of J2000.0 (AU).
-Vector3 OfDateKm(ephemeris::PrecessionNutation& precessionNutation, double jd, const Vector3& j2000Au) {
+Vector3 OfDateKm(ephemeris::PrecessionNutation& precessionNutation, double jd, const Vector3& j2000Au,
+                 ephemeris::Accuracy accuracy) {
   Vector3 precessed{};
   Vector3 nutated{};
-  precessionNutation.Precess(kJ2000, j2000Au, jd, precessed);
-  precessionNutation.Nutate(jd, precessed, nutated);
+  precessionNutation.Precess(kJ2000, j2000Au, jd, precessed, accuracy);
+  precessionNutation.Nutate(jd, precessed, nutated, accuracy);
   return Scaled(kKilometresPerAu, nutated);
 }
 
 // A J2000.0 direction given by right ascension and declination (radians), of date.
-Vector3 DirectionOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd, double ra, double dec) {
+Vector3 DirectionOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd, double ra, double dec,
+                        ephemeris::Accuracy accuracy) {
   Vector3 precessed{};
   Vector3 nutated{};
-  precessionNutation.Precess(kJ2000, FromAngles(ra, dec), jd, precessed);
-  precessionNutation.Nutate(jd, precessed, nutated);
+  precessionNutation.Precess(kJ2000, FromAngles(ra, dec), jd, precessed, accuracy);
+  precessionNutation.Nutate(jd, precessed, nutated, accuracy);
   return nutated;
 }
 
@@ -163,7 +169,7 @@ void VisualMagnitude(std::int16_t body, double r, double delta, double phaseAngl
   if (body == ephemeris::kSaturn) {
     // The Earth's planetocentric latitude above the ring plane, sign dropped.
     const double beta =
-        std::atan(kSaturnLatitudeFactor * std::tan(std::fabs(subEarthLatitude) * kRadiansPerDegree));
+        std::atan(kSaturnLatitudeFactor * std::tan(std::fabs(subEarthLatitude) * kRoundedRadiansPerDegree));
     v += (1.25 * std::sin(beta) - 2.6) * std::sin(beta);
   }
   magnitude = v;
@@ -187,9 +193,9 @@ void ProjectOnSky(double deltaKm, const Vector3& v, const SkyPlane& basis, doubl
   const double depth = deltaKm - z;
   // A point at (or within rounding of) the centre of the disc has no direction.
   if (depth < 1e-10 || rho / depth < 1e-10) return;
-  positionAngle = std::atan2(e, n) * kDegreesPerRadian;
+  positionAngle = std::atan2(e, n) * kRoundedDegreesPerRadian;
   if (positionAngle < 0.0) positionAngle += 360.0;
-  distance = rho / depth * kArcsecondsPerRadian;
+  distance = rho / depth * kRoundedArcsecondsPerRadian;
   if (z < 0.0) distance = -distance;
 }
 
@@ -199,9 +205,9 @@ void SubPointCoordinates(const Vector3& m, const Vector3& p, const Vector3& d, d
   const double c1 = ephemeris::Dot(d, m);
   const double c2 = ephemeris::Dot(d, y);
   const double c3 = ephemeris::Dot(d, p);
-  longitude = std::atan2(c2, c1) * kDegreesPerRadian;
+  longitude = std::atan2(c2, c1) * kRoundedDegreesPerRadian;
   const double planetocentric = std::asin(Clamped(c3 / std::sqrt(c1 * c1 + c2 * c2 + c3 * c3)));
-  latitude = std::atan(std::tan(planetocentric) / ((1.0 - f) * (1.0 - f))) * kDegreesPerRadian;
+  latitude = std::atan(std::tan(planetocentric) / ((1.0 - f) * (1.0 - f))) * kRoundedDegreesPerRadian;
 }
 
 double CountedLongitude(double eastLongitude, std::int16_t sense) {
@@ -212,7 +218,7 @@ double CountedLongitude(double eastLongitude, std::int16_t sense) {
 
 PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
                                            ephemeris::PrecessionNutation& precessionNutation, double jd,
-                                           std::int16_t body) {
+                                           std::int16_t body, ephemeris::Accuracy accuracy) {
   PhysicalEphemeris result;
   Vector3 earth{};
   Vector3 object{};
@@ -220,8 +226,9 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
 
   // Geometric positions at jd, for a first light time.
   const std::int16_t earthStatus =
-      ephemeris.EvaluateEphemeris(jd, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity);
-  const std::int16_t bodyStatus = ephemeris.EvaluateEphemeris(jd, body, ephemeris::kSunCentre, object, unusedVelocity);
+      ephemeris.EvaluateEphemeris(jd, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity, accuracy);
+  const std::int16_t bodyStatus =
+      ephemeris.EvaluateEphemeris(jd, body, ephemeris::kSunCentre, object, unusedVelocity, accuracy);
   result.status = earthStatus != 0 ? earthStatus : bodyStatus;
   if (result.status != 0) return result;
   const double firstLightTime =
@@ -231,13 +238,13 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
   // light time and aberration together. A failure here leaves the positions at jd.
   const double retarded = jd - firstLightTime / kMinutesPerDay;
   const std::int16_t earthRetardedStatus =
-      ephemeris.EvaluateEphemeris(retarded, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity);
+      ephemeris.EvaluateEphemeris(retarded, ephemeris::kEarth, ephemeris::kSunCentre, earth, unusedVelocity, accuracy);
   const std::int16_t bodyRetardedStatus =
-      ephemeris.EvaluateEphemeris(retarded, body, ephemeris::kSunCentre, object, unusedVelocity);
+      ephemeris.EvaluateEphemeris(retarded, body, ephemeris::kSunCentre, object, unusedVelocity, accuracy);
   result.status = earthRetardedStatus != 0 ? earthRetardedStatus : bodyRetardedStatus;
 
-  const Vector3 earthKm = OfDateKm(precessionNutation, jd, earth);
-  const Vector3 bodyKm = OfDateKm(precessionNutation, jd, object);
+  const Vector3 earthKm = OfDateKm(precessionNutation, jd, earth, accuracy);
+  const Vector3 bodyKm = OfDateKm(precessionNutation, jd, object, accuracy);
   const Vector3 geocentric = Difference(bodyKm, earthKm);
   const double deltaKm = ephemeris::Length(geocentric);
   result.lightTime = deltaKm / kLightKmPerSecond / 60.0;
@@ -249,28 +256,28 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
 
   // Illumination.
   const double cosPhase = Clamped(ephemeris::Dot(h, u));
-  result.phaseAngle = std::acos(cosPhase) * kDegreesPerRadian;
+  result.phaseAngle = std::acos(cosPhase) * kRoundedDegreesPerRadian;
   const double k = (1.0 + cosPhase) * 0.5;
   result.illuminatedFraction = k;
 
   // Rotation: the pole and the direction of the prime meridian on the equator, of date.
   RotationElementSet elements;
   RotationElements(t, body, elements);
-  const double ra0 = elements.poleRightAscension * kRadiansPerDegree;
-  const double dec0 = elements.poleDeclination * kRadiansPerDegree;
-  const Vector3 pole = DirectionOfDate(precessionNutation, jd, ra0, dec0);
-  double w = std::fmod(elements.primeMeridian * kRadiansPerDegree, kTwoPi);
+  const double ra0 = elements.poleRightAscension * kRoundedRadiansPerDegree;
+  const double dec0 = elements.poleDeclination * kRoundedRadiansPerDegree;
+  const Vector3 pole = DirectionOfDate(precessionNutation, jd, ra0, dec0, accuracy);
+  double w = std::fmod(elements.primeMeridian * kRoundedRadiansPerDegree, kTwoPi);
   if (w < 0.0) w += kTwoPi;
   const double meridianRa = ra0 + kPi / 2.0 + std::atan2(std::sin(dec0) * std::sin(w), std::cos(w));
   const double meridianDec = std::asin(Clamped(std::cos(dec0) * std::sin(w)));
-  const Vector3 meridian = DirectionOfDate(precessionNutation, jd, meridianRa, meridianDec);
+  const Vector3 meridian = DirectionOfDate(precessionNutation, jd, meridianRa, meridianDec, accuracy);
 
   const double sinSolarLatitude = -ephemeris::Dot(h, pole);
   const double sinEarthLatitude = -ephemeris::Dot(u, pole);
 
   // Apparent size: the polar semi-diameter as the flattened disc is seen from the Earth's latitude.
   const double f = elements.flattening;
-  const double a = std::asin(Clamped(elements.equatorialRadius / deltaKm)) * kArcsecondsPerRadian;
+  const double a = std::asin(Clamped(elements.equatorialRadius / deltaKm)) * kRoundedArcsecondsPerRadian;
   const double b = a * (1.0 - (1.0 - sinEarthLatitude * sinEarthLatitude) * f);
 
   // Position angles and distances on the sky of the north pole and the sub-solar point.
@@ -283,7 +290,7 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
 
   // Defect of illumination, along the line to the sub-solar point on the flattened disc.
   const double apparentFlattening = 1.0 - b / a;
-  const double chi = (result.subSolarPositionAngle - result.northPolePositionAngle + 90.0) * kRadiansPerDegree;
+  const double chi = (result.subSolarPositionAngle - result.northPolePositionAngle + 90.0) * kRoundedRadiansPerDegree;
   result.defect = 2.0 * a * (1.0 - k) * (1.0 - apparentFlattening * std::sin(chi) * std::sin(chi));
 
   // Sub-points: the directions from the body to the Sun and to the Earth.

@@ -33,7 +33,7 @@ struct PhysicalEphemeris {
 // The physical ephemeris of body (1, 2, 4 to 10) at the TDT date jd.
 PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
                                            ephemeris::PrecessionNutation& precessionNutation, double jd,
-                                           std::int16_t body);
+                                           std::int16_t body, ephemeris::Accuracy accuracy);
 
 // The pieces of the computation, exposed so that each can be checked on its own.
 

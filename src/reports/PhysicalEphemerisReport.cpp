@@ -8,6 +8,13 @@
 
 namespace deskeph::reports {
 
+namespace {
+
+// The physical ephemeris is computed from the reduced series.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
+
+}  // namespace
+
 std::optional<Refusal> PhysicalRefusal(catalog::ObjectCode code) {
   if (code <= 0) return Refusal::kMustBePlanet;
   if (code == ephemeris::kEarth) return Refusal::kPhysicalOfEarth;
@@ -23,7 +30,6 @@ ReportStatus PhysicalRows(ReportContext& context, const PhysicalRequest& request
 
 ReportStatus PhysicalRowsFrom(ReportContext& context, const PhysicalRequest& request, double jd, double step) {
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 2;
   sink.spanEdge.reset();
   const catalog::ObjectCode code = request.code;
   const bool moon = code == ephemeris::kMoon;
@@ -34,7 +40,7 @@ ReportStatus PhysicalRowsFrom(ReportContext& context, const PhysicalRequest& req
   for (int line = 1; line <= context.initialValues.lineCount; ++line, jd += step) {
     PhysicalRow row;
     row.jd = jd;
-    row.values = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code);
+    row.values = ComputePhysicalEphemeris(context.ephemeris, context.precessionNutation, jd, code, kAccuracy);
     // The ephemeris has already said why the date cannot be computed.
     if (row.values.status != 0) break;
     context.Tell(row);

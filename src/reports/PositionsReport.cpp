@@ -7,10 +7,14 @@
 
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ObjectLookup.h"
+#include "ephemeris/Geometry.h"
 
 namespace deskeph::reports {
 
 namespace {
+
+// Places to the milliarcsecond: every term.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kFull;
 
 // The four kinds of the Position Menu, keys F1 to F4, are the place kinds 1 to 4.
 using ephemeris::kAstrometric;
@@ -21,9 +25,9 @@ using ephemeris::kHeliocentric;
 void EclipticOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd,
                     const ephemeris::Vector3& heliocentric, double& longitude, double& latitude, double& distance) {
   ephemeris::Vector3 ofDate{};
-  precessionNutation.Precess(2451545.0, heliocentric, jd, ofDate);
+  precessionNutation.Precess(2451545.0, heliocentric, jd, ofDate, kAccuracy);
   const double t = (jd - 2451545.0) / 36525.0;
-  const double eps = ephemeris::MeanObliquity(t) / 3600.0 * 0.017453292519943295;
+  const double eps = ephemeris::MeanObliquity(t) / 3600.0 * ephemeris::kRadiansPerDegree;
   const double x = ofDate[0];
   const double y = ofDate[1] * std::cos(eps) + ofDate[2] * std::sin(eps);
   const double z = ofDate[2] * std::cos(eps) - ofDate[1] * std::sin(eps);
@@ -43,7 +47,6 @@ std::optional<Refusal> PositionsRefusal(int kind, catalog::ObjectCode code) {
 
 ReportStatus PositionsRows(ReportContext& context, const PositionsRequest& request) {
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 1;
   sink.spanEdge.reset();
   const int kind = request.kind;
   const catalog::ObjectCode code = request.code;
@@ -66,14 +69,14 @@ ReportStatus PositionsRows(ReportContext& context, const PositionsRequest& reque
       row.givesPlace = computable;
       double parallax = 0, semidiameter = 0, magnitude = 0;
       if (context.places.ComputePlace(jd, static_cast<std::int16_t>(kind), code, row.ra, row.dec, row.distance,
-                                      parallax, semidiameter, magnitude) != 0) {
+                                      parallax, semidiameter, magnitude, kAccuracy) != 0) {
         break;
       }
       context.Tell(row);
     } else {
       ephemeris::Vector3 position{}, velocity{};
       const std::int16_t origin = kind == kHeliocentric ? ephemeris::kSunCentre : ephemeris::kBarycentre;
-      if (context.ephemeris.EvaluateEphemeris(jd, code, origin, position, velocity) != 0) break;
+      if (context.ephemeris.EvaluateEphemeris(jd, code, origin, position, velocity, kAccuracy) != 0) break;
       if (kind == kHeliocentric) {
         HeliocentricRow row;
         row.jd = jd;

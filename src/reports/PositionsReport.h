@@ -24,7 +24,8 @@ std::optional<Refusal> PositionsRefusal(int kind, catalog::ObjectCode code);
 ReportStatus PositionsRows(ReportContext& context, const PositionsRequest& request);
 
 // Heliocentric ecliptic longitude and latitude (radians) and radius vector (AU) of date, from a
-// heliocentric J2000.0 position: precessed to the date, then turned by the mean obliquity.
+// heliocentric J2000.0 position: precessed to the date (at full accuracy, as the positions report
+// has it), then turned by the mean obliquity.
 void EclipticOfDate(ephemeris::PrecessionNutation& precessionNutation, double jd,
                     const ephemeris::Vector3& heliocentric, double& longitude, double& latitude, double& distance);
 

@@ -5,7 +5,6 @@ namespace deskeph::reports {
 ReportObjects::ReportObjects(platform::Console* console, const ephemeris::YearEphemeris& year)
     : sink(console),
       ephemeris(sink, year),
-      precessionNutation(ephemeris),
       catalog(catalog::MakeBuiltInCatalogMemory()),
       stars(catalog),
       places(ephemeris, precessionNutation, stars),

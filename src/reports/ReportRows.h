@@ -81,12 +81,6 @@ struct SiderealRow {
   double localApparent = 0.0;
 };
 
-// Each of the six twilight marks of a day, in DayEvents' order.
-struct TwilightMarks {
-  EventMark marks[6]{EventMark::kTime, EventMark::kTime, EventMark::kTime,
-                     EventMark::kTime, EventMark::kTime, EventMark::kTime};
-};
-
 // One day of the rise-set computation. Every computed day is a row; tabulated says whether the
 // table prints it (the first two only set the state, but for an east longitude the second one's
 // transit, which transitOnly marks).
@@ -94,11 +88,7 @@ struct RiseSetRow {
   int dayNumber = 0;
   bool tabulated = false;
   bool transitOnly = false;
-  DayEvents events;  // times in zone hours, angles in degrees, with their texts
-  EventMark rise = EventMark::kTime;
-  EventMark transit = EventMark::kTime;
-  EventMark set = EventMark::kTime;
-  TwilightMarks twilight;
+  DayEvents events;  // times in zone hours, angles in degrees, and the marks of the days without them
 };
 
 // A row of the navigation table (UT); aries: the last line, the GHA of Aries alone.

@@ -4,17 +4,15 @@
 
 #include "ephemeris/Geometry.h"
 #include "ephemeris/SiderealTime.h"
-#include "shell/AngleFormatting.h"
 #include "shell/DateConversion.h"
-#include "shell/RecordLayout.h"
 
 namespace deskeph::reports {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
+using ephemeris::kRadiansPerDegree;
+using ephemeris::kTwoPi;
+
 constexpr double kArcsecondsPerRadian = 206264.80624709636;
 
 constexpr double kTransitTolerance = 0.0001;      // days
@@ -25,13 +23,6 @@ constexpr double kRefractedBelow = 30.0;          // transit altitudes refracted
 constexpr double kLowestPrintedAltitude = -2.0;
 constexpr double kExactPlacesLatitude = 48.0;
 
-constexpr char kNeverRisesTime[] = "-- -- ";
-constexpr char kNeverRisesAzimuth[] = "--- ";
-constexpr char kStaysUpTime[] = "** ** ";
-constexpr char kStaysUpAzimuth[] = "*** ";
-constexpr char kStaysBelowTwilight[] = "## ## ";
-constexpr char kStaysAboveTwilight[] = "-- -- ";
-constexpr char kTwilightAllNight[] = "// // ";
 
 // An hour difference brought into -12 <= x < 12 by one turn.
 double WrapHours(double x) {
@@ -54,26 +45,16 @@ double HourAngleCosine(double sinAltitude, double dec, double sinLatitude, doubl
 double ArcDays(double cosH, double rate) { return std::acos(cosH) / kTwoPi / rate; }
 
 // Azimuth (degrees, 0..360 from north through east) of a rising (sign +1) or setting (-1)
-// object of declination dec at hour angle cosine cosH, as "(F4.0)"; degrees gets the number.
-std::string AzimuthText(double sign, double cosH, double dec, double sinLatitude, double cosLatitude,
-                        double& degrees) {
+// object of declination dec at hour angle cosine cosH.
+double Azimuth(double sign, double cosH, double dec, double sinLatitude, double cosLatitude) {
   const double sinH = std::sqrt(1.0 - cosH * cosH);
   double azimuth = std::atan2(sign * sinH, std::tan(dec * kRadiansPerDegree) * cosLatitude - cosH * sinLatitude) /
                    kRadiansPerDegree;
   if (azimuth < 0.0) azimuth += 360.0;
-  degrees = azimuth;
-  return shell::EditReal(azimuth, 4, 0, false);
+  return azimuth;
 }
 
 }  // namespace
-
-EventMark EventMarkOf(std::string_view text, bool twilight) {
-  if (text == kNeverRisesTime) return twilight ? EventMark::kSunStaysAbove : EventMark::kNeverRises;
-  if (text == kStaysUpTime) return EventMark::kStaysUp;
-  if (text == kStaysBelowTwilight) return EventMark::kSunStaysBelow;
-  if (text == kTwilightAllNight) return EventMark::kTwilightAllNight;
-  return EventMark::kTime;
-}
 
 // References: G. G. Bennett, Journal of Navigation 35, 255-259 (1982): refraction in arcminutes
 // cot(h + 7.31 / (h + 4.4)) for an apparent altitude h in degrees.
@@ -96,36 +77,26 @@ double Refraction(double h) {
   return static_cast<double>(minutes / 60.0f);
 }
 
-char DayMarker(double hours) {
+DayOffset DayOffsetOf(double hours) {
   // Hours outside -48..72 do not occur for dates and zones within a day of UT; they are marked as
   // the nearest end of the table.
-  static constexpr char kMarkers[] = {'<', 'p', ' ', 'f', '>'};
-  if (!(hours > -48.0)) return '<';
-  if (hours >= 72.0) return '>';
+  static constexpr DayOffset kOffsets[] = {DayOffset::kTwoOrMoreBefore, DayOffset::kPreviousDay, DayOffset::kSameDay,
+                                           DayOffset::kFollowingDay, DayOffset::kTwoOrMoreAfter};
+  if (!(hours > -48.0)) return DayOffset::kTwoOrMoreBefore;
+  if (hours >= 72.0) return DayOffset::kTwoOrMoreAfter;
   const int k = static_cast<int>(std::trunc(hours / 24.0 + 3.0));
-  return kMarkers[k - 1];
+  return kOffsets[k - 1];
 }
 
-void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude) {
-  double altitudeDegrees = kNoEvent;
-  TransitAltitude(declination, latitude, transitSide, transitAltitude, altitudeDegrees);
-}
-
-void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude,
-                     double& altitudeDegrees) {
+void TransitAltitude(double declination, double latitude, TransitSide& side, double& altitudeDegrees) {
   double a = declination - latitude + 90.0;
-  transitSide = 's';
+  side = TransitSide::kSouth;
   if (a > 90.0) {
     a = 180.0 - a;
-    transitSide = 'n';
+    side = TransitSide::kNorth;
   }
   if (a <= kRefractedBelow) a += Refraction(a);
-  transitAltitude = "--  ";
-  altitudeDegrees = kNoEvent;
-  if (a > kLowestPrintedAltitude) {
-    transitAltitude = shell::EditReal(a, 3, 0, false) + " ";
-    altitudeDegrees = a;
-  }
+  altitudeDegrees = a > kLowestPrintedAltitude ? a : kNoEvent;
 }
 
 void RiseSetComputation::StartRiseSet(std::int16_t objectCode, double latitude, double longitude,
@@ -153,12 +124,7 @@ std::int16_t RiseSetComputation::Place(double t, double& ra, double& dec, double
                                        double& semidiameter) {
   double distance = 0.0, magnitude = 0.0;
   return places_.ComputePlace(t, ephemeris::kApparent, objectCode_, ra, dec, distance, horizontalParallax,
-                              semidiameter, magnitude);
-}
-
-std::string RiseSetComputation::ZoneTime(double t, double j0, double& hours) {
-  hours = (t - j0) * 24.0;
-  return shell::FormatSexagesimal(hours, 3, 0, 2, -1, 5) + " ";
+                              semidiameter, magnitude, kAccuracy);
 }
 
 std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
@@ -171,7 +137,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
   double ra = 0.0, dec = 0.0, horizontalParallax = 0.0, semidiameter = 0.0;
   for (int iteration = 1;; ++iteration) {
     double gst = 0.0;
-    ephemeris::SiderealTime(ephemeris_, t, 0.0, 1, gst);
+    ephemeris::SiderealTime(kAccuracy, t, 0.0, 1, gst);
     if (Place(t, ra, dec, horizontalParallax, semidiameter) != 0) return kRiseSetPlaceFailed;
     const double delta = WrapHours(gst - ra) / 24.0 / s.hourAngleRate;
     // A non-finite step would only carry a meaningless date into the ephemeris.
@@ -201,8 +167,8 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
     const double j0 = std::trunc(day.ephemerisTransit - 0.5) - timeZone_ / 24.0 + 0.5;
     const double j1 = j0 + 1.0;
     const double localTransit = (1.0 - f) * s.previousTransit + f * transit;
-    day.transitMarker = DayMarker((localTransit - j0) * 24.0);
-    day.transitText = ZoneTime(localTransit, j0, day.transitHours);
+    day.transitDay = DayOffsetOf((localTransit - j0) * 24.0);
+    day.transitHours = ZoneHours(localTransit, j0);
     double raTransit = 0.0, decTransit = 0.0;
     if (exactPlaces_) {
       Place(localTransit, raTransit, decTransit, horizontalParallax, semidiameter);
@@ -210,7 +176,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
       decTransit = (1.0 - f) * s.previousDec + f * dec;
     }
 
-    TransitAltitude(decTransit, latitude_, day.transitSide, day.transitAltitude, day.transitAltitudeDegrees);
+    TransitAltitude(decTransit, latitude_, day.transitSide, day.transitAltitudeDegrees);
 
     // Altitudes of the events and first estimates of their times from the transit declination.
     const double h0 = (horizontalParallax - semidiameter - kHorizonRefraction) / kArcsecondsPerRadian;
@@ -243,10 +209,10 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
     double riseTime = j0;
     double cosTwilight[3] = {0.0, 0.0, 0.0};
     if (s.upAtDayEnd) {
-      day.riseText = kStaysUpTime;
-      day.riseAzimuth = kStaysUpAzimuth;
+      day.riseMark = EventMark::kStaysUp;
+      day.riseAzimuthMark = EventMark::kStaysUp;
       if (sun) {
-        for (int i = 0; i < 3; ++i) day.twilight[static_cast<std::size_t>(i)] = kStaysUpTime;
+        for (int i = 0; i < 3; ++i) day.twilightMarks[static_cast<std::size_t>(i)] = EventMark::kStaysUp;
       }
     } else {
       const double decRise = declinationAt(riseGuess, s.hourAngleRate);
@@ -258,36 +224,36 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
         for (int i = 0; i < 3; ++i) {
           const double c = HourAngleCosine(sinTwilight[i], decTwilight[i], sinLatitude_, cosLatitude_);
           cosTwilight[i] = c;
-          std::string& text = day.twilight[static_cast<std::size_t>(i)];
+          EventMark& mark = day.twilightMarks[static_cast<std::size_t>(i)];
           if (std::fabs(c) <= 1.0) {
-            text = ZoneTime(localTransit - ArcDays(c, rates[i]), j0, day.twilightHours[static_cast<std::size_t>(i)]);
+            day.twilightHours[static_cast<std::size_t>(i)] = ZoneHours(localTransit - ArcDays(c, rates[i]), j0);
           } else if (crossesHorizon) {
-            text = kTwilightAllNight;
+            mark = EventMark::kTwilightAllNight;
           } else {
-            text = c > 1.0 ? kStaysBelowTwilight : kStaysAboveTwilight;
+            mark = c > 1.0 ? EventMark::kSunStaysBelow : EventMark::kSunStaysAbove;
           }
         }
       }
       if (crossesHorizon) {
         riseTime = localTransit - ArcDays(cosH, s.hourAngleRate);
-        day.riseMarker = DayMarker((riseTime - j0) * 24.0);
-        day.riseText = ZoneTime(riseTime, j0, day.riseHours);
-        day.riseAzimuth = AzimuthText(1.0, cosH, decRise, sinLatitude_, cosLatitude_, day.riseAzimuthDegrees);
+        day.riseDay = DayOffsetOf((riseTime - j0) * 24.0);
+        day.riseHours = ZoneHours(riseTime, j0);
+        day.riseAzimuthDegrees = Azimuth(1.0, cosH, decRise, sinLatitude_, cosLatitude_);
       } else if (cosH < -1.0) {
         if (s.dayNumber <= 2) {
-          day.riseText = kStaysUpTime;
-          day.riseAzimuth = kStaysUpAzimuth;
+          day.riseMark = EventMark::kStaysUp;
+          day.riseAzimuthMark = EventMark::kStaysUp;
         } else {
           // Up all day after a day that ended with a set: that set stands for the rise.
           riseTime = s.previousSet;
-          day.riseMarker = DayMarker((riseTime - j0) * 24.0);
-          day.riseText = ZoneTime(riseTime, j0, day.riseHours);
-          day.riseAzimuth = s.previousSetAzimuth;
+          day.riseDay = DayOffsetOf((riseTime - j0) * 24.0);
+          day.riseHours = ZoneHours(riseTime, j0);
+          day.riseAzimuthMark = s.previousSetAzimuthMark;
           day.riseAzimuthDegrees = s.previousSetAzimuthDegrees;
         }
       } else {
-        day.riseText = kNeverRisesTime;
-        day.riseAzimuth = kNeverRisesAzimuth;
+        day.riseMark = EventMark::kNeverRises;
+        day.riseAzimuthMark = EventMark::kNeverRises;
         up = false;
       }
     }
@@ -295,17 +261,16 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
     double setTime = j1;
     if (!up) {
       // Never rose: no set; the evening twilights mirror the morning ones about the transit.
-      day.setText = kNeverRisesTime;
-      day.setAzimuth = kNeverRisesAzimuth;
+      day.setMark = EventMark::kNeverRises;
+      day.setAzimuthMark = EventMark::kNeverRises;
       if (sun) {
         for (int i = 0; i < 3; ++i) {
           const double c = cosTwilight[i];
-          std::string& text = day.twilight[static_cast<std::size_t>(3 + i)];
           if (std::fabs(c) <= 1.0) {
-            text = ZoneTime(localTransit + ArcDays(c, rates[i]), j0,
-                            day.twilightHours[static_cast<std::size_t>(3 + i)]);
+            day.twilightHours[static_cast<std::size_t>(3 + i)] = ZoneHours(localTransit + ArcDays(c, rates[i]), j0);
           } else {
-            text = c > 1.0 ? kStaysBelowTwilight : kStaysAboveTwilight;
+            day.twilightMarks[static_cast<std::size_t>(3 + i)] =
+                c > 1.0 ? EventMark::kSunStaysBelow : EventMark::kSunStaysAbove;
           }
         }
       }
@@ -317,40 +282,39 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
       const double cosH = HourAngleCosine(h0, decSet, sinLatitude_, cosLatitude_);
       if (sun) {
         for (int i = 0; i < 3; ++i) {
-          std::string& text = day.twilight[static_cast<std::size_t>(3 + i)];
+          EventMark& mark = day.twilightMarks[static_cast<std::size_t>(3 + i)];
           const double c = HourAngleCosine(sinTwilight[i], decTwilight[i], sinLatitude_, cosLatitude_);
           if (std::fabs(cosH) > 1.0) {
-            text = kStaysUpTime;
+            mark = EventMark::kStaysUp;
           } else if (std::fabs(c) <= 1.0) {
-            text = ZoneTime(localTransit + ArcDays(c, rates[i]), j0,
-                            day.twilightHours[static_cast<std::size_t>(3 + i)]);
+            day.twilightHours[static_cast<std::size_t>(3 + i)] = ZoneHours(localTransit + ArcDays(c, rates[i]), j0);
           } else {
-            text = c < -1.0 ? kTwilightAllNight : kStaysAboveTwilight;
+            mark = c < -1.0 ? EventMark::kTwilightAllNight : EventMark::kSunStaysAbove;
           }
         }
       }
       if (std::fabs(cosH) <= 1.0) {
         setTime = localTransit + ArcDays(cosH, s.hourAngleRate);
-        day.setMarker = DayMarker((setTime - j0) * 24.0);
-        day.setText = ZoneTime(setTime, j0, day.setHours);
-        day.setAzimuth = AzimuthText(-1.0, cosH, decSet, sinLatitude_, cosLatitude_, day.setAzimuthDegrees);
+        day.setDay = DayOffsetOf((setTime - j0) * 24.0);
+        day.setHours = ZoneHours(setTime, j0);
+        day.setAzimuthDegrees = Azimuth(-1.0, cosH, decSet, sinLatitude_, cosLatitude_);
         up = false;
       } else if (cosH < -1.0) {
-        day.setText = kStaysUpTime;
-        day.setAzimuth = kStaysUpAzimuth;
+        day.setMark = EventMark::kStaysUp;
+        day.setAzimuthMark = EventMark::kStaysUp;
       } else {
         // Below the horizon again by the set estimate: the rise stands for the set.
         setTime = riseTime;
-        day.setMarker = DayMarker((setTime - j0) * 24.0);
-        day.setText = ZoneTime(setTime, j0, day.setHours);
-        day.setAzimuth = day.riseAzimuth;
+        day.setDay = DayOffsetOf((setTime - j0) * 24.0);
+        day.setHours = ZoneHours(setTime, j0);
+        day.setAzimuthMark = day.riseAzimuthMark;
         day.setAzimuthDegrees = day.riseAzimuthDegrees;
         up = false;
       }
     }
     s.upAtDayEnd = up;
     s.previousSet = setTime;
-    s.previousSetAzimuth = day.setAzimuth;
+    s.previousSetAzimuthMark = day.setAzimuthMark;
     s.previousSetAzimuthDegrees = day.setAzimuthDegrees;
   }
 

@@ -1,11 +1,10 @@
 // Daily ephemeris transit, rise, local transit and set with azimuths, transit altitude and, for
-// the Sun, twilight; and the refraction and day-marker helpers that other reports share.
+// the Sun, twilight, as numbers and marks; and the refraction that other reports share.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <string_view>
 
 #include "ephemeris/PlaceComputation.h"
@@ -17,15 +16,30 @@ namespace deskeph::reports {
 // precision. 0 from 87 degrees up, positive down to about -4.5 degrees, slightly negative below.
 double Refraction(double h);
 
-// The marker of an event time given in hours from 0h of the tabulated day: "<" two or more days
-// before, "p" the previous day, " " the day itself, "f" the following day, ">" two or more after.
-char DayMarker(double hours);
+// Where an event time given in hours from 0h of the tabulated day falls: two or more days
+// before, the previous day, the day itself, the following day, two or more days after.
+enum class DayOffset : std::uint8_t { kTwoOrMoreBefore, kPreviousDay, kSameDay, kFollowingDay, kTwoOrMoreAfter };
+DayOffset DayOffsetOf(double hours);
+
+// The side of the zenith on which an object passes the meridian (none before a transit is known).
+enum class TransitSide : std::uint8_t { kNone, kSouth, kNorth };
 
 // What an event without a time or an angle holds in its number.
 inline constexpr double kNoEvent = std::numeric_limits<double>::quiet_NaN();
 
 // Sidereal days per solar day: the rate of the hour angle of a fixed point of the sky.
 inline constexpr double siderealRate = 1.002737909350795;
+
+// What an event of the rise-set table holds in place of a time (or an azimuth). The views write
+// the texts the table shows for them.
+enum class EventMark : std::uint8_t {
+  kTime,             // a time (and its number; none where the day has nothing computed)
+  kNeverRises,       // "-- --": the object stays below the horizon
+  kStaysUp,          // "** **": it stays above
+  kSunStaysBelow,    // "## ##" in the twilight table: the Sun stays below the twilight's depression
+  kSunStaysAbove,    // "-- --" in the twilight table: the Sun never goes down that far
+  kTwilightAllNight, // "// //": the twilight lasts all night
+};
 
 // Statuses of ComputeNextDay.
 inline constexpr std::int16_t kRiseSetPlaceFailed = 1;     // the place computation refused a date
@@ -46,72 +60,54 @@ struct RiseSetState {
   double decRate = 0.0;           // degrees per day between the last two transits
   bool upAtDayEnd = false;        // the previous day ended with the object up (no set found)
   double previousSet = 0.0;       // the date that stood as the previous day's set
-  std::string previousSetAzimuth = "    ";  // the previous day's set azimuth text, 4 characters
+  EventMark previousSetAzimuthMark = EventMark::kTime;  // the previous day's set azimuth
   double previousSetAzimuthDegrees = kNoEvent;  // its number
   std::int16_t dayNumber = 0;     // days computed so far
 };
 
-// One day's results, as texts ready to print. Times are "hh mm" and a blank (6 characters),
-// azimuths "ddd." (4), the transit altitude "dd." and a blank (4); or the special texts
-// "-- -- "/"--- " (never rises), "** ** "/"*** " (stays up), and for twilight "## ## ",
-// "-- -- ", "// // ", "** ** ".
-// Each text has its number beside it, taken where the text is made, for readers that draw rather
-// than print: times in zone hours from 0h of the tabulated day (negative on the previous day, 24
-// and more on the following one, as the markers say), angles in degrees; kNoEvent (a quiet NaN)
-// where the text is a special one.
+// One day's results: what each event is (a time, or the mark of a day without one) and its
+// number: times in zone hours from 0h of the tabulated day (negative on the previous day, 24 and
+// more on the following one, as the day offsets say), angles in degrees; kNoEvent (a quiet NaN)
+// where the event is marked or nothing is computed. The first day of a run holds only its
+// ephemeris transit.
 struct DayEvents {
   double ephemerisTransit = 0.0;  // the TDT Julian date of the Greenwich transit printed
-  char riseMarker = ' ';
-  char transitMarker = ' ';
-  char setMarker = ' ';
-  std::string riseText = "      ";
-  std::string transitText = "      ";
-  std::string setText = "      ";
-  std::string riseAzimuth = "    ";
-  std::string setAzimuth = "    ";
-  char transitSide = ' ';
-  std::string transitAltitude = "    ";
+  DayOffset riseDay = DayOffset::kSameDay;
+  DayOffset transitDay = DayOffset::kSameDay;
+  DayOffset setDay = DayOffset::kSameDay;
+  EventMark riseMark = EventMark::kTime;
+  EventMark transitMark = EventMark::kTime;
+  EventMark setMark = EventMark::kTime;
+  EventMark riseAzimuthMark = EventMark::kTime;  // kNeverRises, kStaysUp, or an azimuth
+  EventMark setAzimuthMark = EventMark::kTime;
+  TransitSide transitSide = TransitSide::kNone;
   // Morning civil, nautical, astronomical, then evening civil, nautical, astronomical (the Sun
-  // only; blanks for other objects).
-  std::array<std::string, 6> twilight{"      ", "      ", "      ", "      ", "      ", "      "};
+  // only; kTime without a number for other objects).
+  std::array<EventMark, 6> twilightMarks{EventMark::kTime, EventMark::kTime, EventMark::kTime,
+                                         EventMark::kTime, EventMark::kTime, EventMark::kTime};
   double riseHours = kNoEvent;
   double transitHours = kNoEvent;
   double setHours = kNoEvent;
   double riseAzimuthDegrees = kNoEvent;
   double setAzimuthDegrees = kNoEvent;
-  double transitAltitudeDegrees = kNoEvent;  // refracted as the text is, kNoEvent for "--  "
+  double transitAltitudeDegrees = kNoEvent;  // refracted when 30 degrees or less; none at -2 or less
   std::array<double, 6> twilightHours{kNoEvent, kNoEvent, kNoEvent, kNoEvent, kNoEvent, kNoEvent};
   std::int16_t year = 0;  // calendar date of ephemerisTransit
   std::string_view monthName;
   std::int16_t day = 0;
 };
 
-// What an event of the rise-set table holds in place of a time.
-enum class EventMark : std::uint8_t {
-  kTime,             // a time (and its number)
-  kNeverRises,       // "-- --": the object stays below the horizon
-  kStaysUp,          // "** **": it stays above
-  kSunStaysBelow,    // "## ##" in the twilight table: the Sun stays below the twilight's depression
-  kSunStaysAbove,    // "-- --" in the twilight table: the Sun never goes down that far
-  kTwilightAllNight, // "// //": the twilight lasts all night
-};
-
-// What the special texts of the table stand for: an event time of the rise-set table
-// (twilight false) or of the twilight table (true). kTime for a time and for blanks.
-EventMark EventMarkOf(std::string_view text, bool twilight);
-
-// The transit altitude of an object of declination (degrees) seen from latitude (degrees):
-// side 's' when it passes south of the zenith (90 included), 'n' when north; the text is the
-// altitude, refracted when 30 degrees or less, as "dd." and a blank, or "--  " when it is -2
-// degrees or less.
-void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude);
-// The same, also giving the printed altitude in degrees (kNoEvent where the text is "--  ").
-void TransitAltitude(double declination, double latitude, char& transitSide, std::string& transitAltitude,
-                     double& altitudeDegrees);
+// The transit altitude of an object of declination (degrees) seen from latitude (degrees): the
+// side of the zenith (south when it passes through it), and the altitude in degrees, refracted
+// when 30 degrees or less; kNoEvent when it is -2 degrees or less (the table prints none).
+void TransitAltitude(double declination, double latitude, TransitSide& side, double& altitudeDegrees);
 
 // The day loop of the rise, set and transit table for one object and one observer.
 class RiseSetComputation {
  public:
+  // The table prints to the minute: the reduced series serve.
+  static constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kReduced;
+
   RiseSetComputation(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places)
       : ephemeris_(ephemeris), places_(places) {}
 
@@ -136,8 +132,8 @@ class RiseSetComputation {
  private:
   // The apparent place at the TDT date t; status of the place computation.
   std::int16_t Place(double t, double& ra, double& dec, double& horizontalParallax, double& semidiameter);
-  // The day's "hh mm " text of the date t, in zone hours from j0; hours gets those hours.
-  static std::string ZoneTime(double t, double j0, double& hours);
+  // The zone hours from j0 of the date t.
+  static double ZoneHours(double t, double j0) { return (t - j0) * 24.0; }
 
   ephemeris::Ephemeris& ephemeris_;
   ephemeris::PlaceComputation& places_;

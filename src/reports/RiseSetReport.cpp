@@ -16,17 +16,13 @@ namespace deskeph::reports {
 
 namespace {
 
-// The row of a computed day, with the marks its texts stand for.
+// The row of a computed day.
 RiseSetRow RiseSetRowOf(int dayNumber, const DayEvents& events, bool tabulated, bool transitOnly) {
   RiseSetRow row;
   row.dayNumber = dayNumber;
   row.tabulated = tabulated;
   row.transitOnly = transitOnly;
   row.events = events;
-  row.rise = EventMarkOf(events.riseText, false);
-  row.transit = EventMarkOf(events.transitText, false);
-  row.set = EventMarkOf(events.setText, false);
-  for (std::size_t i = 0; i < 6; ++i) row.twilight.marks[i] = EventMarkOf(events.twilight[i], true);
   return row;
 }
 
@@ -40,7 +36,6 @@ std::optional<Refusal> RiseSetRefusal(const catalog::CatalogMemory& catalog, cat
 
 ReportStatus RiseSetRows(ReportContext& context, const RiseSetRequest& request, bool& completed) {
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 2;
   sink.spanEdge.reset();
   const catalog::ObjectCode code = request.code;
 

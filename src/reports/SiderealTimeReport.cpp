@@ -2,14 +2,20 @@
 
 #include <cmath>
 
-#include "ephemeris/SiderealTime.h"
 #include "ephemeris/Geometry.h"
+#include "ephemeris/SiderealTime.h"
 
 namespace deskeph::reports {
 
+namespace {
+
+// The equation of the equinoxes from every term of the nutation.
+constexpr ephemeris::Accuracy kAccuracy = ephemeris::Accuracy::kFull;
+
+}  // namespace
+
 ReportStatus SiderealRows(ReportContext& context) {
   shell::ReportSink& sink = context.sink;
-  context.ephemeris.accuracyLevel = 1;
   sink.spanEdge.reset();
   double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   const double step = context.dates.ConvertEnteredDate(context.initialValues.interval);
@@ -23,8 +29,8 @@ ReportStatus SiderealRows(ReportContext& context) {
     row.jd = jd;
     const double whole = std::trunc(jd);
     const double fraction = jd - whole;
-    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 0, row.mean);
-    ephemeris::SiderealTime(context.ephemeris, whole, fraction, 1, row.apparent);
+    ephemeris::SiderealTime(kAccuracy, whole, fraction, 0, row.mean);
+    ephemeris::SiderealTime(kAccuracy, whole, fraction, 1, row.apparent);
     row.localApparent = context.initialValues.longitude / 15.0 + row.apparent;
     context.Tell(row);
   }

@@ -103,7 +103,7 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
 
   // The Sun: set, the three dusks, the three dawns, rise.
   const ObserverSky sun(places, ephemeris, place, ephemeris::kSun);
-  const SkySamples sunSamples = events::SampleSky(sun, start, end);
+  const SkySamples sunSamples = events::SampleStates(sun, events::SkyWindow(start, end));
   for (bool valid : sunSamples.valid) table.complete = table.complete && valid;
   if (!table.complete) return table;
   table.lowestSun = 90.0;
@@ -149,12 +149,13 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
 
   // The Moon: rise, set, illuminated fraction at midnight.
   const ObserverSky moon(places, ephemeris, place, ephemeris::kMoon);
-  const SkySamples moonSamples = events::SampleSky(moon, start, end);
+  const SkySamples moonSamples = events::SampleStates(moon, events::SkyWindow(start, end));
   const auto moonRiseSet = events::LevelCrossings(moon, moonSamples, events::kRiseSetAltitude, true);
   table.rows.push_back(night.Row(moon, TonightEvent::kRise, NightBuilder::First(moonRiseSet, true, start, end)));
   table.rows.push_back(night.Row(moon, TonightEvent::kSet, NightBuilder::First(moonRiseSet, false, start, end)));
   {
-    const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, ephemeris::kMoon);
+    const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, ephemeris::kMoon,
+                                                         events::PlaceProvider::kAccuracy);
     TonightRow row = night.Row(moon, TonightEvent::kIlluminatedFraction, midnight);
     row.value = p.illuminatedFraction;
     table.rows.push_back(row);
@@ -164,16 +165,17 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
   const double nauticalDusk = dusk[1];
   for (std::int16_t body : kPlanets) {
     const ObserverSky sky(places, ephemeris, place, body);
-    const SkySamples samples = events::SampleSky(sky, start, end);
+    const SkySamples samples = events::SampleStates(sky, events::SkyWindow(start, end));
     const auto riseSet = events::LevelCrossings(sky, samples, events::kRiseSetAltitude, false);
     table.rows.push_back(night.Row(sky, TonightEvent::kRise, NightBuilder::First(riseSet, true, start, end)));
-    const auto transits = events::UpperTransits(sky, samples);
+    const auto transits = events::MeridianTransits(sky, samples);
     table.rows.push_back(night.Row(sky, TonightEvent::kTransit, NightBuilder::First(transits, true, start, end)));
     table.rows.push_back(night.Row(sky, TonightEvent::kSet, NightBuilder::First(riseSet, false, start, end)));
     if (!std::isnan(nauticalDusk)) table.rows.push_back(night.Row(sky, TonightEvent::kAtNauticalDusk, nauticalDusk));
     {
-      // At the accuracy level the places are computed with.
-      const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, body);
+      // At the accuracy the places are computed with.
+      const PhysicalEphemeris p =
+          ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, body, events::PlaceProvider::kAccuracy);
       TonightRow row = night.Row(sky, TonightEvent::kMagnitude, midnight);
       row.value = p.magnitude;
       table.rows.push_back(row);

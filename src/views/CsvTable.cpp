@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ephemeris/Geometry.h"
+#include "reports/RiseSetTexts.h"
 #include "shell/DateConversion.h"
 
 namespace deskeph::cli {
@@ -13,8 +14,6 @@ namespace {
 
 using reports::EventMark;
 using reports::TableKind;
-
-constexpr double kRadiansToDegrees = 57.29577951308232;
 
 // What a special event of the rise-set table says, as a word for the status column.
 std::string_view EventStatus(EventMark mark) {
@@ -210,8 +209,8 @@ void CsvTable::Row(const reports::PlaceRow& row) {
 
 void CsvTable::Row(const reports::HeliocentricRow& row) {
   Begin(row.jd);
-  Add(ephemeris::NormalDegrees(row.longitude * kRadiansToDegrees));
-  Add(row.latitude * kRadiansToDegrees);
+  Add(ephemeris::NormalDegrees(row.longitude * ephemeris::kDegreesPerRadian));
+  Add(row.latitude * ephemeris::kDegreesPerRadian);
   Add(row.distance);
   End();
 }
@@ -277,12 +276,13 @@ void CsvTable::Row(const reports::RiseSetRow& row) {
   Add(e.riseAzimuthDegrees);
   Add(e.transitHours);
   Add(e.transitAltitudeDegrees);
-  Add(std::string_view(&e.transitSide, e.transitSide == ' ' ? 0 : 1));
+  const char side = reports::SideLetter(e.transitSide);
+  Add(std::string_view(&side, side == ' ' ? 0 : 1));
   Add(e.setHours);
   Add(e.setAzimuthDegrees);
-  note("rise", row.rise);
-  note("transit", row.transit);
-  note("set", row.set);
+  note("rise", e.riseMark);
+  note("transit", e.transitMark);
+  note("set", e.setMark);
   if (riseSetTwilight_) {
     // The columns pair each kind's morning and evening, as the table does.
     constexpr int kOrder[6] = {0, 3, 1, 4, 2, 5};
@@ -290,7 +290,7 @@ void CsvTable::Row(const reports::RiseSetRow& row) {
                                             "civil_evening", "nautical_evening", "astronomical_evening"};
     for (int i : kOrder) {
       Add(e.twilightHours[static_cast<std::size_t>(i)]);
-      note(kNames[i], row.twilight.marks[i]);
+      note(kNames[i], e.twilightMarks[static_cast<std::size_t>(i)]);
     }
   }
   Add(status);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "ephemeris/Geometry.h"
 #include "reports/DailyConfigurationReport.h"
 #include "shell/AngleFormatting.h"
 #include "shell/DateConversion.h"
@@ -13,7 +14,7 @@ namespace {
 
 using shell::RecordLayout;
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
+using ephemeris::kDegreesPerRadian;
 
 struct Layouts {
   RecordLayout header{"(11X,'Geocentric Configurations for ',I4,1X,A3,1X,I2,' AT ',A8,' TDT')"};
@@ -47,7 +48,7 @@ void DailyRecords::Row(const reports::DailyRow& row) {
   const Layouts& layouts = TheLayouts();
   const std::string name(row.name);
   const std::string raText = shell::FormatSexagesimal(row.raRadians, 1, 0, 2, 0, 8);
-  const std::string decText = shell::FormatDegMin(row.decRadians * kRadiansToDegrees, 3, 8);
+  const std::string decText = shell::FormatDegMin(row.decRadians * kDegreesPerRadian, 3, 8);
   if (row.sun) {
     sink_.ToReport(layouts.row, {name, raText, decText, row.distance});
     return;

@@ -14,20 +14,13 @@ namespace deskeph::cli {
 namespace {
 
 using reports::DayEvents;
+using reports::EventMark;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// The special texts of the day loop that mean the Sun is above a level, as the table shows them;
-// the fourth, "## ##", means it never gets up to it.
-constexpr std::string_view kStaysUp = "** **";
-constexpr std::string_view kNeverRises = "-- --";
-constexpr std::string_view kAllNight = "// //";
 
 // Levels of the Sun, from the horizon down to astronomical twilight; the band just below level k
 // is the (k + 1)-th band.
 constexpr int kLevelCount = 4;
-
-bool Is(const std::string& text, std::string_view mark) { return text.compare(0, mark.size(), mark) == 0; }
 
 // Hours during which the Sun stands above a level; empty unless from < to.
 struct Above {
@@ -43,14 +36,14 @@ Above AboveLevel(const DayEvents& day, int level) {
   if (level == 0) {
     if (!std::isnan(day.riseHours)) {
       above.from = day.riseHours;
-    } else if (Is(day.riseText, kStaysUp)) {
+    } else if (day.riseMark == EventMark::kStaysUp) {
       above.from = -kInfinity;
     } else {
       return Above{};  // never rises, or nothing computed
     }
     if (!std::isnan(day.setHours)) {
       above.to = day.setHours;
-    } else if (Is(day.setText, kStaysUp)) {
+    } else if (day.setMark == EventMark::kStaysUp) {
       above.to = kInfinity;
     } else {
       return Above{};
@@ -59,20 +52,22 @@ Above AboveLevel(const DayEvents& day, int level) {
   }
   const auto morning = static_cast<std::size_t>(level - 1);
   const std::size_t evening = morning + 3;
-  const std::string& morningText = day.twilight[morning];
-  const std::string& eveningText = day.twilight[evening];
+  // Marks that mean the Sun is above the level (kSunStaysBelow means it never gets up to it).
+  const auto aboveMark = [](EventMark mark) {
+    return mark == EventMark::kStaysUp || mark == EventMark::kTwilightAllNight || mark == EventMark::kSunStaysAbove;
+  };
   if (!std::isnan(day.twilightHours[morning])) {
     above.from = day.twilightHours[morning];
-  } else if (Is(morningText, kStaysUp) || Is(morningText, kAllNight) || Is(morningText, kNeverRises)) {
+  } else if (aboveMark(day.twilightMarks[morning])) {
     // Up since the day before, or on a day that crosses the horizon never as low as the level,
     // or on a day that does not cross it always above the level.
     above.from = -kInfinity;
   } else {
-    return Above{};  // "## ##": the Sun never gets up to the level; blanks: no twilight computed
+    return Above{};  // the Sun never gets up to the level, or no twilight computed
   }
   if (!std::isnan(day.twilightHours[evening])) {
     above.to = day.twilightHours[evening];
-  } else if (Is(eveningText, kAllNight) || Is(eveningText, kStaysUp) || Is(eveningText, kNeverRises)) {
+  } else if (aboveMark(day.twilightMarks[evening])) {
     // The Sun stays up, or above the level, for the rest of the pass. After a timed set these
     // marks come only on days the Sun sinks past the horizon hardly at all (the table then
     // finds no crossing of the level): it stays above the level there too.

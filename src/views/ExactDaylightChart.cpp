@@ -74,18 +74,19 @@ bool ExactDaylightChart(const std::vector<events::ExactRiseSetDay>& rows, double
     // Without a crossing in a half day the Sun stayed on the side of the horizon it has at transit.
     events.riseHours = std::isnan(rise) ? rise : hours(rise);
     events.setHours = std::isnan(set) ? set : hours(set);
-    events.riseText = std::isnan(rise) ? (limbUp ? "** ** " : "-- -- ") : "";
-    events.setText = std::isnan(set) ? (limbUp ? "** ** " : "-- -- ") : "";
+    const reports::EventMark horizonMark = limbUp ? reports::EventMark::kStaysUp : reports::EventMark::kNeverRises;
+    if (std::isnan(rise)) events.riseMark = horizonMark;
+    if (std::isnan(set)) events.setMark = horizonMark;
     for (int k = 0; k < 3; ++k) {
       const bool above = transit.altitude > events::kTwilightAltitudes[static_cast<std::size_t>(k)];
       const double morning = Nearest(levels[k + 1], transit.jd, true);
       const double evening = Nearest(levels[k + 1], transit.jd, false);
-      // The twilight table's marks: "-- --" above the level for that half day, "## ##" below it.
-      const char* mark = above ? "-- -- " : "## ## ";
+      // The twilight table's marks: above the level for that half day, or below it.
+      const reports::EventMark mark = above ? reports::EventMark::kSunStaysAbove : reports::EventMark::kSunStaysBelow;
       events.twilightHours[static_cast<std::size_t>(k)] = std::isnan(morning) ? morning : hours(morning);
       events.twilightHours[static_cast<std::size_t>(k) + 3] = std::isnan(evening) ? evening : hours(evening);
-      events.twilight[static_cast<std::size_t>(k)] = std::isnan(morning) ? mark : "";
-      events.twilight[static_cast<std::size_t>(k) + 3] = std::isnan(evening) ? mark : "";
+      if (std::isnan(morning)) events.twilightMarks[static_cast<std::size_t>(k)] = mark;
+      if (std::isnan(evening)) events.twilightMarks[static_cast<std::size_t>(k) + 3] = mark;
     }
     return events;
   };

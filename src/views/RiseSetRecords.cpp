@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reports/RiseSetComputation.h"
+#include "reports/RiseSetTexts.h"
 #include "shell/AngleFormatting.h"
 #include "shell/DateConversion.h"
 #include "shell/RecordLayout.h"
@@ -44,24 +45,24 @@ const Layouts& TheLayouts() {
 
 std::string_view One(const char& c) { return {&c, 1}; }
 
-// A table row: the ephemeris transit's date, Julian date and TDT time, then the day's events
-// unless only the transit is wanted (the row then ends after the time).
-void WriteRow(shell::ReportSink& sink, const reports::DayEvents& events, bool transitOnly) {
+// A table row: the ephemeris transit's date, Julian date and TDT time, then the day's events (their
+// texts) unless only the transit is wanted (the row then ends after the time).
+void WriteRow(shell::ReportSink& sink, const reports::DayEvents& events, const reports::DayTexts* texts) {
   const shell::CalendarDate date = shell::JulianToCalendar(events.ephemerisTransit);
   const std::string time = shell::FormatSexagesimal(date.hours, 3, 0, 2, 1, 10);
   const std::string_view timeText(time);
   const std::int64_t year = events.year;
   const std::int64_t day = events.day;
-  if (transitOnly) {
+  if (texts == nullptr) {
     sink.ToReport(TheLayouts().row,
                   {year, events.monthName, day, events.ephemerisTransit, timeText.substr(0, 6), timeText.substr(6)});
     return;
   }
   sink.ToReport(TheLayouts().row,
                 {year, events.monthName, day, events.ephemerisTransit, timeText.substr(0, 6), timeText.substr(6),
-                 One(events.riseMarker), events.riseText, events.riseAzimuth, One(events.transitMarker),
-                 events.transitText, One(events.transitSide), events.transitAltitude, One(events.setMarker),
-                 events.setText, events.setAzimuth});
+                 One(texts->riseMarker), texts->riseText, texts->riseAzimuth, One(texts->transitMarker),
+                 texts->transitText, One(texts->sideLetter), texts->transitAltitude, One(texts->setMarker),
+                 texts->setText, texts->setAzimuth});
 }
 
 }  // namespace
@@ -84,9 +85,10 @@ void RiseSetRecords::Table(const reports::TableStart&) {
 }
 
 void RiseSetRecords::Row(const reports::RiseSetRow& row) {
-  if (row.tabulated) WriteRow(sink_, row.events, row.transitOnly);
   const reports::DayEvents& events = row.events;
-  days_.push_back(TwilightDay{events.year, events.monthName, events.day, events.twilight});
+  const reports::DayTexts texts = reports::TextsOf(events);
+  if (row.tabulated) WriteRow(sink_, events, row.transitOnly ? nullptr : &texts);
+  days_.push_back(TwilightDay{events.year, events.monthName, events.day, texts.twilight});
 }
 
 void RiseSetRecords::TwilightTable() {

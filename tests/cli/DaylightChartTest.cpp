@@ -16,18 +16,26 @@ namespace deskeph::cli {
 namespace {
 
 using reports::DayEvents;
+using reports::EventMark;
 using reports::kNoEvent;
 
-// An event of a made-up day: a time in hours from 0h, or one of the table's special texts.
-using Event = std::variant<double, const char*>;
+// The table's marks, by the texts it prints for them.
+constexpr EventMark kUp = EventMark::kStaysUp;             // "** **"
+constexpr EventMark kDown = EventMark::kNeverRises;        // "-- --" in the rise-set table
+constexpr EventMark kAbove = EventMark::kSunStaysAbove;    // "-- --" in the twilight table
+constexpr EventMark kBelow = EventMark::kSunStaysBelow;    // "## ##"
+constexpr EventMark kAllNight = EventMark::kTwilightAllNight;  // "// //"
 
-void Put(const Event& event, std::string& text, double& hours) {
+// An event of a made-up day: a time in hours from 0h, or one of the table's marks.
+using Event = std::variant<double, EventMark>;
+
+void Put(const Event& event, EventMark& mark, double& hours) {
   if (const double* time = std::get_if<double>(&event)) {
     hours = *time;
-    text = "hh mm ";  // the band logic reads the number; the text only says that it is a time
+    mark = EventMark::kTime;
   } else {
     hours = kNoEvent;
-    text = std::string(std::get<const char*>(event)) + " ";
+    mark = std::get<EventMark>(event);
   }
 }
 
@@ -35,45 +43,47 @@ void Put(const Event& event, std::string& text, double& hours) {
 // the table's order (morning civil, nautical, astronomical, evening civil, nautical, astronomical).
 DayEvents Sun(Event rise, double transit, Event set, std::array<Event, 6> twilight) {
   DayEvents day;
-  Put(rise, day.riseText, day.riseHours);
-  Put(set, day.setText, day.setHours);
+  Put(rise, day.riseMark, day.riseHours);
+  Put(set, day.setMark, day.setHours);
   day.transitHours = transit;
-  for (std::size_t i = 0; i < 6; ++i) Put(twilight[i], day.twilight[i], day.twilightHours[i]);
+  for (std::size_t i = 0; i < 6; ++i) Put(twilight[i], day.twilightMarks[i], day.twilightHours[i]);
   return day;
 }
 
 // 40 N in spring: every event timed, twilights of half an hour each.
 const DayEvents kOrdinary = Sun(7.0, 12.0, 17.0, {6.5, 6.0, 5.5, 17.5, 18.0, 18.5});
 // 60 N at midsummer: the Sun sinks below -6 degrees around midnight but not to -12.
-const DayEvents kWhiteNight = Sun(2.6, 12.05, 21.5, {0.8, "// //", "// //", 23.3, "// //", "// //"});
+const DayEvents kWhiteNight = Sun(2.6, 12.05, 21.5, {0.8, kAllNight, kAllNight, 23.3, kAllNight, kAllNight});
 // Up all day and since the day before.
-const DayEvents kPolarDay = Sun("** **", 12.0, "** **", {"** **", "** **", "** **", "** **", "** **", "** **"});
+const DayEvents kPolarDay = Sun(kUp, 12.0, kUp, {kUp, kUp, kUp, kUp, kUp, kUp});
 // 80 N at midwinter: only the astronomical altitude is reached, around noon.
 const DayEvents kDeepPolarNight =
-    Sun("-- --", 12.0, "-- --", {"## ##", "## ##", 9.5, "## ##", "## ##", 14.5});
+    Sun(kDown, 12.0, kDown, {kBelow, kBelow, 9.5, kBelow, kBelow, 14.5});
 // 70 N at midwinter: below the horizon all day, civil twilight at noon.
-const DayEvents kPolarTwilight = Sun("-- --", 12.0, "-- --", {11.0, 9.0, 8.0, 13.0, 15.0, 16.0});
+const DayEvents kPolarTwilight = Sun(kDown, 12.0, kDown, {11.0, 9.0, 8.0, 13.0, 15.0, 16.0});
 // Below the horizon all day but never as low as -6 degrees.
 const DayEvents kCivilAllDay =
-    Sun("-- --", 12.0, "-- --", {"-- --", "-- --", "-- --", "-- --", "-- --", "-- --"});
+    Sun(kDown, 12.0, kDown, {kAbove, kAbove, kAbove, kAbove, kAbove, kAbove});
 // Far east of the zone meridian at 60 N: the set falls after midnight, on the following day.
-const DayEvents kLateSet = Sun(2.0, 13.2, 24.5, {1.0, "// //", "// //", 25.5, "// //", "// //"});
-const DayEvents kAfterLateSet = Sun(2.1, 13.2, 24.4, {1.1, "// //", "// //", 25.4, "// //", "// //"});
+const DayEvents kLateSet = Sun(2.0, 13.2, 24.5, {1.0, kAllNight, kAllNight, 25.5, kAllNight, kAllNight});
+const DayEvents kAfterLateSet = Sun(2.1, 13.2, 24.4, {1.1, kAllNight, kAllNight, 25.4, kAllNight, kAllNight});
 // Far west of it: the rise falls before midnight, on the previous day.
-const DayEvents kEarlyRise = Sun(-0.5, 10.8, 22.1, {-1.5, "// //", "// //", 23.1, "// //", "// //"});
+const DayEvents kEarlyRise = Sun(-0.5, 10.8, 22.1, {-1.5, kAllNight, kAllNight, 23.1, kAllNight, kAllNight});
 // The first day of the midnight Sun: the day before ended with a set after midnight, which stands
 // as this day's rise; no set follows.
-const DayEvents kBeforeMidnightSun = Sun(0.9, 12.0, 24.4, {"// //", "// //", "// //", "// //", "// //", "// //"});
+const DayEvents kBeforeMidnightSun =
+    Sun(0.9, 12.0, 24.4, {kAllNight, kAllNight, kAllNight, kAllNight, kAllNight, kAllNight});
 const DayEvents kMidnightSunBegins =
-    Sun(0.4, 12.0, "** **", {"-- --", "-- --", "-- --", "** **", "** **", "** **"});
+    Sun(0.4, 12.0, kUp, {kAbove, kAbove, kAbove, kUp, kUp, kUp});
 // The last day of the midnight Sun: up since the day before, set late in the evening.
 const DayEvents kMidnightSunEnds =
-    Sun("** **", 12.0, 23.8, {"** **", "** **", "** **", "// //", "// //", "// //"});
-const DayEvents kAfterMidnightSun = Sun(0.3, 12.0, 23.6, {"// //", "// //", "// //", "// //", "// //", "// //"});
+    Sun(kUp, 12.0, 23.8, {kUp, kUp, kUp, kAllNight, kAllNight, kAllNight});
+const DayEvents kAfterMidnightSun =
+    Sun(0.3, 12.0, 23.6, {kAllNight, kAllNight, kAllNight, kAllNight, kAllNight, kAllNight});
 // At the pole on the day the Sun goes down: up since the day before, below the horizon by the set
 // estimate, so that the table prints the rise (0h) as the set, and no evening twilight.
 const DayEvents kSunsetAtThePole =
-    Sun("** **", 11.9, 0.0, {"** **", "** **", "** **", "** **", "** **", "** **"});
+    Sun(kUp, 11.9, 0.0, {kUp, kUp, kUp, kUp, kUp, kUp});
 
 struct BandCase {
   const char* what;
@@ -201,8 +211,7 @@ TEST(DaylightChartTest, ChartDaysBeginAtTheStartDateEastAndWest) {
     SCOPED_TRACE(c.what);
     ephemeris::SilentMessageSink messages;
     ephemeris::Ephemeris ephemeris{messages};
-    ephemeris.accuracyLevel = 2;
-    ephemeris::PrecessionNutation rotations{ephemeris};
+    ephemeris::PrecessionNutation rotations;
     catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
     catalog::CatalogStarSource stars{catalog};
     ephemeris::PlaceComputation places{ephemeris, rotations, stars};

@@ -33,13 +33,17 @@ class RecordingSink final : public MessageSink {
   std::vector<std::string> messages;
 };
 
+// The accuracy of the original program's levels: 1 (and below) full, 2 (and above) reduced.
+Accuracy AccuracyOf(std::int16_t level) { return level >= 2 ? Accuracy::kReduced : Accuracy::kFull; }
+
 struct Fixture {
   RecordingSink sink;
   Ephemeris ephemeris{sink};
-  PrecessionNutation rotations{ephemeris};
+  PrecessionNutation rotations;
   OneStarSource stars;
   PlaceComputation places{ephemeris, rotations, stars};
-  explicit Fixture(std::int16_t level) { ephemeris.accuracyLevel = level; }
+  explicit Fixture(std::int16_t level) : accuracy(AccuracyOf(level)) {}
+  Accuracy accuracy;
 };
 
 // Right ascension as printed, "hh mm ss.sss"; declination "+dd mm ss.ss".
@@ -85,7 +89,7 @@ TEST(ComputePlaceTest, CheckValuesAt2448440_5) {
     double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
     const std::int16_t status = f.places.ComputePlace(kCheckDate, c.placeKind, c.objectCode, ra,
                                                       dec, distance, parallax, semidiameter,
-                                                      magnitude);
+                                                      magnitude, f.accuracy);
     EXPECT_EQ(status, 0) << c.what;
     const std::string raText = RaText(ra);
     EXPECT_TRUE(raText == c.ra || (c.raAlternative != nullptr && raText == c.raAlternative))
@@ -111,9 +115,9 @@ TEST(ComputePlaceTest, PlaceKindsBeyondTheKeysFollowTheirSide) {
       Fixture f(1);
       double ra[2], dec[2], distance[2], parallax[2], semidiameter[2], magnitude[2];
       f.places.ComputePlace(kCheckDate, c.given, object, ra[0], dec[0], distance[0], parallax[0],
-                            semidiameter[0], magnitude[0]);
+                            semidiameter[0], magnitude[0], f.accuracy);
       f.places.ComputePlace(kCheckDate, c.meaning, object, ra[1], dec[1], distance[1], parallax[1],
-                            semidiameter[1], magnitude[1]);
+                            semidiameter[1], magnitude[1], f.accuracy);
       EXPECT_EQ(ra[0], ra[1]) << c.given << " object " << object;
       EXPECT_EQ(dec[0], dec[1]) << c.given << " object " << object;
     }
@@ -129,7 +133,7 @@ TEST(ComputePlaceTest, ReducedAccuracyStaysCloseToFull) {
     for (int i = 0; i < 2; ++i) {
       Fixture f(static_cast<std::int16_t>(i + 1));
       EXPECT_EQ(f.places.ComputePlace(kCheckDate + 0.3, kApparent, object, ra[i], dec[i],
-                                      distance[i], parallax[i], semidiameter[i], magnitude[i]),
+                                      distance[i], parallax[i], semidiameter[i], magnitude[i], f.accuracy),
                 0);
     }
     const double cosDec = std::cos(dec[0] * 3600.0 / arcsecondsPerRadian);
@@ -145,10 +149,10 @@ TEST(ComputePlaceTest, BodyGetsParallaxSemidiameterAndNoMagnitude) {
     double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0;
     double magnitude = 7.0;
     ASSERT_EQ(f.places.ComputePlace(kCheckDate, kApparent, kMoon, ra, dec, distance, parallax,
-                                    semidiameter, magnitude),
+                                    semidiameter, magnitude, f.accuracy),
               0);
     double expectedParallax = 0.0, expectedSemidiameter = 0.0;
-    ParallaxAndSemidiameter(kMoon, distance, level, expectedParallax, expectedSemidiameter);
+    ParallaxAndSemidiameter(kMoon, distance, AccuracyOf(level), expectedParallax, expectedSemidiameter);
     EXPECT_EQ(parallax, expectedParallax) << level;
     EXPECT_EQ(semidiameter, expectedSemidiameter) << level;
     EXPECT_EQ(magnitude, 0.0) << level;
@@ -178,7 +182,7 @@ TEST(ParallaxAndSemidiameterTest, ExactFormsOnlyCloseToTheEarthAtFullAccuracy) {
   };
   for (const Case& c : cases) {
     double parallax = 0.0, semidiameter = 0.0;
-    ParallaxAndSemidiameter(c.body, c.distance, c.level, parallax, semidiameter);
+    ParallaxAndSemidiameter(c.body, c.distance, AccuracyOf(c.level), parallax, semidiameter);
     EXPECT_NEAR(parallax, c.parallax, c.tolerance) << c.body << " level " << c.level;
     EXPECT_NEAR(semidiameter, c.semidiameter, c.tolerance) << c.body << " level " << c.level;
   }
@@ -189,7 +193,7 @@ TEST(ComputePlaceTest, StarCarriesItsCatalogParallaxAndMagnitude) {
     Fixture f(1);
     double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 5.0, semidiameter = 5.0, magnitude = 0.0;
     ASSERT_EQ(f.places.ComputePlace(kCheckDate, kind, -1, ra, dec, distance, parallax,
-                                    semidiameter, magnitude),
+                                    semidiameter, magnitude, f.accuracy),
               0);
     EXPECT_EQ(distance, kSlot1Star.parallax);
     EXPECT_EQ(parallax, 0.0);
@@ -204,7 +208,7 @@ TEST(ComputePlaceTest, NoObjectGivesZerosAndSucceeds) {
     Fixture f(1);
     double ra = 7.0, dec = 7.0, distance = 7.0, parallax = 7.0, semidiameter = 7.0, magnitude = 7.0;
     EXPECT_EQ(f.places.ComputePlace(kCheckDate, kApparent, code, ra, dec, distance, parallax,
-                                    semidiameter, magnitude),
+                                    semidiameter, magnitude, f.accuracy),
               0);
     for (double value : {ra, dec, distance, parallax, semidiameter, magnitude}) {
       EXPECT_EQ(value, 0.0) << code;
@@ -233,7 +237,7 @@ TEST(ComputePlaceTest, DateOutsideTheSpanFailsWithOneMessage) {
     Fixture f(c.level);
     double ra = 7.0, dec = 7.0, distance = 7.0, parallax = 7.0, semidiameter = 7.0, magnitude = 7.0;
     EXPECT_EQ(f.places.ComputePlace(c.jd, c.placeKind, c.objectCode, ra, dec, distance, parallax,
-                                    semidiameter, magnitude),
+                                    semidiameter, magnitude, f.accuracy),
               1)
         << c.jd << " object " << c.objectCode;
     EXPECT_EQ(ra, 0.0);
@@ -259,7 +263,7 @@ TEST(ComputePlaceTest, LightTimeReachingBeforeTheSpanFails) {
   double ra = 7.0, dec = 7.0, distance = 7.0, parallax = 7.0, semidiameter = 7.0, magnitude = 7.0;
   const double tdtOfFirstDate = 2448240.5 - TdbMinusTdt(2448240.5) / 86400.0;
   EXPECT_EQ(f.places.ComputePlace(tdtOfFirstDate + 1e-9, kApparent, kMars, ra, dec, distance,
-                                  parallax, semidiameter, magnitude),
+                                  parallax, semidiameter, magnitude, f.accuracy),
             1);
   EXPECT_EQ(distance, 0.0);
   ASSERT_EQ(f.sink.messages.size(), 1u);
@@ -270,7 +274,7 @@ TEST(DeflectLightTest, StarAtRightAnglesToTheSunMovesOutwardBy4Milliarcseconds) 
   const Vector3 earth{1.0, 0.0, 0.0};  // heliocentric
   const Vector3 star{0.0, 1e9, 0.0};   // geocentric, 90 degrees from the Sun
   Vector3 out{};
-  DeflectLight(star, earth, 1, out);
+  DeflectLight(star, earth, Accuracy::kFull, out);
   EXPECT_NEAR(Length(out), Length(star), 1e-6 * Length(star));
   const double shift = std::atan2(out[0], out[1]) * arcsecondsPerRadian;
   // 2 GM / (c^2 AU) radians, away from the Sun (the Sun is towards -x).
@@ -292,7 +296,7 @@ TEST(DeflectLightTest, UnchangedWhereItDoesNotApply) {
   };
   for (const Case& c : cases) {
     Vector3 out{};
-    DeflectLight(c.p, earth, c.level, out);
+    DeflectLight(c.p, earth, AccuracyOf(c.level), out);
     EXPECT_EQ(out, c.p) << c.what;
   }
 }

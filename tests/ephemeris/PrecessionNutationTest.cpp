@@ -41,11 +41,13 @@ void DirectNutation(double t, int termCount, double& dpsi, double& deps) {
   }
 }
 
+// The accuracy of the original program's levels: 1 (and below) full, 2 (and above) reduced.
+Accuracy AccuracyOf(std::int16_t level) { return level >= 2 ? Accuracy::kReduced : Accuracy::kFull; }
+
 struct Fixture {
-  SilentMessageSink sink;
-  Ephemeris ephemeris{sink};
-  PrecessionNutation rotations{ephemeris};
-  explicit Fixture(std::int16_t level) { ephemeris.accuracyLevel = level; }
+  PrecessionNutation rotations;
+  explicit Fixture(std::int16_t level) : accuracy(AccuracyOf(level)) {}
+  Accuracy accuracy;
 };
 
 TEST(MeanObliquityTest, AtJ2000) {
@@ -62,7 +64,7 @@ TEST(NutationAnglesTest, CheckValuesAt2446895_5) {
   const Case cases[] = {{1, -3788, 9442}, {0, -3788, 9442}, {2, -3865, 9472}, {3, -3865, 9472}};
   for (const Case& c : cases) {
     double dpsi = 0.0, deps = 0.0;
-    NutationAngles(CenturiesFromJ2000(2446895.5), c.level, dpsi, deps);
+    NutationAngles(CenturiesFromJ2000(2446895.5), AccuracyOf(c.level), dpsi, deps);
     EXPECT_EQ(std::llround(dpsi * 1000.0), c.dpsiMilliarcseconds) << "level " << c.level;
     EXPECT_EQ(std::llround(deps * 1000.0), c.depsMilliarcseconds) << "level " << c.level;
   }
@@ -75,7 +77,7 @@ TEST(NutationAnglesTest, MultipleAngleSchemeAgreesWithDirectEvaluation) {
     const double t = CenturiesFromJ2000(jd);
     for (std::int16_t level : {1, 2}) {
       double dpsi = 0.0, deps = 0.0, directDpsi = 0.0, directDeps = 0.0;
-      NutationAngles(t, level, dpsi, deps);
+      NutationAngles(t, AccuracyOf(level), dpsi, deps);
       DirectNutation(t, level >= 2 ? 4 : kNutationTermCount, directDpsi, directDeps);
       EXPECT_NEAR(dpsi, directDpsi, 5e-5) << jd << " level " << level;
       EXPECT_NEAR(deps, directDeps, 5e-5) << jd << " level " << level;
@@ -96,7 +98,7 @@ TEST(PrecessTest, CheckValuesFromJ2000To2448440_5) {
     for (const Case& c : cases) {
       Fixture f(level);
       Vector3 out{};
-      f.rotations.Precess(j2000, c.in, 2448440.5, out);
+      f.rotations.Precess(j2000, c.in, 2448440.5, out, f.accuracy);
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.out[i], 5e-11) << "component " << i;
     }
   }
@@ -106,7 +108,7 @@ TEST(PrecessTest, EqualDatesLeaveTheVectorUnchanged) {
   Fixture f(1);
   const Vector3 v{0.3, -0.4, 0.5};
   Vector3 out{};
-  f.rotations.Precess(2448440.5, v, 2448440.5, out);
+  f.rotations.Precess(2448440.5, v, 2448440.5, out, f.accuracy);
   EXPECT_EQ(out, v);
 }
 
@@ -116,7 +118,7 @@ TEST(PrecessTest, MatrixReuse) {
   auto fresh = [&](std::int16_t level, double toDate) {
     Fixture f(level);
     Vector3 out{};
-    f.rotations.Precess(j2000, v, toDate, out);
+    f.rotations.Precess(j2000, v, toDate, out, f.accuracy);
     return out;
   };
 
@@ -124,8 +126,8 @@ TEST(PrecessTest, MatrixReuse) {
   {
     Fixture f(1);
     Vector3 first{}, second{};
-    f.rotations.Precess(j2000, v, d, first);
-    f.rotations.Precess(j2000, v, d + 0.5, second);
+    f.rotations.Precess(j2000, v, d, first, f.accuracy);
+    f.rotations.Precess(j2000, v, d + 0.5, second, f.accuracy);
     EXPECT_NE(second, first);
     EXPECT_EQ(second, fresh(1, d + 0.5));
   }
@@ -133,22 +135,22 @@ TEST(PrecessTest, MatrixReuse) {
   {
     Fixture f(2);
     Vector3 first{}, later{};
-    f.rotations.Precess(j2000, v, d, first);
+    f.rotations.Precess(j2000, v, d, first, f.accuracy);
     for (double offset : {0.5, 0.9, -0.9}) {
-      f.rotations.Precess(j2000, v, d + offset, later);
+      f.rotations.Precess(j2000, v, d + offset, later, f.accuracy);
       EXPECT_EQ(later, first) << offset;
     }
-    f.rotations.Precess(j2000, v, d + 1.2, later);
+    f.rotations.Precess(j2000, v, d + 1.2, later, f.accuracy);
     EXPECT_EQ(later, fresh(2, d + 1.2));
     EXPECT_NE(later, first);
     // The new matrix is now the one kept: d + 0.5 is within a day of d + 1.2.
-    f.rotations.Precess(j2000, v, d + 0.5, first);
+    f.rotations.Precess(j2000, v, d + 0.5, first, f.accuracy);
     EXPECT_EQ(first, later);
     // The starting date counts the same way.
     Vector3 otherStart{};
-    f.rotations.Precess(j2000 + 0.6, v, d + 1.2, otherStart);
+    f.rotations.Precess(j2000 + 0.6, v, d + 1.2, otherStart, f.accuracy);
     EXPECT_EQ(otherStart, later);
-    f.rotations.Precess(j2000 + 1.5, v, d + 1.2, otherStart);
+    f.rotations.Precess(j2000 + 1.5, v, d + 1.2, otherStart, f.accuracy);
     EXPECT_NE(otherStart, later);
   }
 }
@@ -173,13 +175,13 @@ TEST(NutateTest, IsTheRotationFromMeanToTrueEquator) {
     const double date = 2448440.5;
     const double t = CenturiesFromJ2000(date);
     double dpsi = 0.0, deps = 0.0;
-    NutationAngles(t, level, dpsi, deps);
+    NutationAngles(t, AccuracyOf(level), dpsi, deps);
     const double eps0 = MeanObliquity(t) / arcsecondsPerRadian;
     const double eps = eps0 + deps / arcsecondsPerRadian;
     for (const Vector3& v : vectors) {
       Fixture f(level);
       Vector3 out{};
-      f.rotations.Nutate(date, v, out);
+      f.rotations.Nutate(date, v, out, f.accuracy);
       const Vector3 expected =
           Apply(AboutX(-eps), Apply(AboutZ(-dpsi / arcsecondsPerRadian), Apply(AboutX(eps0), v)));
       for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], expected[i], 1e-14) << "level " << level;
@@ -193,15 +195,15 @@ TEST(NutateTest, MatrixReuse) {
   auto fresh = [&](std::int16_t level, double date) {
     Fixture f(level);
     Vector3 out{};
-    f.rotations.Nutate(date, v, out);
+    f.rotations.Nutate(date, v, out, f.accuracy);
     return out;
   };
   // Full accuracy always rebuilds.
   {
     Fixture f(1);
     Vector3 first{}, second{};
-    f.rotations.Nutate(d, v, first);
-    f.rotations.Nutate(d + 0.5, v, second);
+    f.rotations.Nutate(d, v, first, f.accuracy);
+    f.rotations.Nutate(d + 0.5, v, second, f.accuracy);
     EXPECT_NE(second, first);
     EXPECT_EQ(second, fresh(1, d + 0.5));
   }
@@ -209,10 +211,10 @@ TEST(NutateTest, MatrixReuse) {
   {
     Fixture f(2);
     Vector3 first{}, later{};
-    f.rotations.Nutate(d, v, first);
-    f.rotations.Nutate(d + 0.5, v, later);
+    f.rotations.Nutate(d, v, first, f.accuracy);
+    f.rotations.Nutate(d + 0.5, v, later, f.accuracy);
     EXPECT_EQ(later, first);
-    f.rotations.Nutate(d + 1.0, v, later);
+    f.rotations.Nutate(d + 1.0, v, later, f.accuracy);
     EXPECT_EQ(later, fresh(2, d + 1.0));
     EXPECT_NE(later, first);
   }

@@ -11,12 +11,12 @@ namespace deskeph::ephemeris {
 namespace {
 
 struct Fixture {
-  SilentMessageSink sink;
-  Ephemeris ephemeris{sink};
-  explicit Fixture(std::int16_t level) { ephemeris.accuracyLevel = level; }
+  // The original program's levels: 1 (and below) full accuracy, 2 (and above) reduced.
+  explicit Fixture(std::int16_t level) : accuracy(level >= 2 ? Accuracy::kReduced : Accuracy::kFull) {}
+  Accuracy accuracy;
   double Gst(double jdHigh, double jdLow, std::int16_t kind) const {
     double gst = -1.0;
-    SiderealTime(ephemeris, jdHigh, jdLow, kind, gst);
+    SiderealTime(accuracy, jdHigh, jdLow, kind, gst);
     return gst;
   }
 };

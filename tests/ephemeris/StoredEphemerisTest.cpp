@@ -31,11 +31,12 @@ struct EphemerisFixture {
   RecordingSink sink;
   Ephemeris ephemeris{sink};
 
+  // level: the original program's accuracy levels, 1 (and below) full, 2 (and above) reduced.
   Vector3 Position(double tdb, std::int16_t body, std::int16_t origin, std::int16_t level = 1) {
-    ephemeris.accuracyLevel = level;
     Vector3 position{};
     Vector3 velocity{};
-    EXPECT_EQ(ephemeris.EvaluateEphemeris(tdb, body, origin, position, velocity), 0);
+    const Accuracy accuracy = level >= 2 ? Accuracy::kReduced : Accuracy::kFull;
+    EXPECT_EQ(ephemeris.EvaluateEphemeris(tdb, body, origin, position, velocity, accuracy), 0);
     return position;
   }
 };
@@ -126,10 +127,9 @@ TEST(StoredEphemerisCheckValues, AtTheCentreOfTheSpan) {
   ExpectVectorNear(f.Position(kCheckDate, kSun, kBarycentre), {0.001822899, 0.001427934, 0.000540867},
                    kLastDigit);
 
-  f.ephemeris.accuracyLevel = 1;
   Vector3 earth{};
   Vector3 velocity{};
-  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(kCheckDate, kEarth, kBarycentre, earth, velocity), 0);
+  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(kCheckDate, kEarth, kBarycentre, earth, velocity, Accuracy::kFull), 0);
   ExpectVectorNear(earth, {0.190828517, -0.915078991, -0.396838964}, kLastDigit);
   ExpectVectorNear(velocity, {0.016626124, 0.002873736, 0.001245596}, kLastDigit);
 
@@ -158,12 +158,11 @@ TEST(StoredEphemerisTables, AgreeWithDe200AtFullAccuracy) {
     ASSERT_GE(v.table, 0);
     ASSERT_LT(v.table, kEphemerisTableCount);
     EphemerisFixture f;
-    f.ephemeris.accuracyLevel = 1;
     Vector3 position{};
     Vector3 velocity{};
     double error = 0.0;
     if (v.table == kEarthVelocityTable) {
-      ASSERT_EQ(f.ephemeris.EvaluateEphemeris(v.tdb, kEarth, kBarycentre, position, velocity), 0);
+      ASSERT_EQ(f.ephemeris.EvaluateEphemeris(v.tdb, kEarth, kBarycentre, position, velocity, Accuracy::kFull), 0);
       error = Distance(velocity, v.value);
     } else if (v.table == kMoon) {
       const Vector3 earth = f.Position(v.tdb, kEarth, kBarycentre);
@@ -232,7 +231,7 @@ TEST(StoredEphemerisSpan, DatesOutsideTheSpanAreRefused) {
     EphemerisFixture f;
     Vector3 position{7.0, 8.0, 9.0};
     Vector3 velocity{-1.0, -2.0, -3.0};
-    EXPECT_EQ(f.ephemeris.EvaluateEphemeris(c.tdb, c.body, kBarycentre, position, velocity), c.status);
+    EXPECT_EQ(f.ephemeris.EvaluateEphemeris(c.tdb, c.body, kBarycentre, position, velocity, Accuracy::kFull), c.status);
     EXPECT_EQ(f.sink.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(position, (Vector3{7.0, 8.0, 9.0}));
     EXPECT_EQ(velocity, (Vector3{-1.0, -2.0, -3.0}));
@@ -245,7 +244,7 @@ TEST(StoredEphemerisSpan, BothEndsAreAllowed) {
       EphemerisFixture f;
       Vector3 position{};
       Vector3 velocity{};
-      EXPECT_EQ(f.ephemeris.EvaluateEphemeris(tdb, body, kSunCentre, position, velocity), 0);
+      EXPECT_EQ(f.ephemeris.EvaluateEphemeris(tdb, body, kSunCentre, position, velocity, Accuracy::kFull), 0);
       EXPECT_TRUE(f.sink.messages.empty());
     }
   }
@@ -259,18 +258,18 @@ TEST(StoredEphemerisOrigins, SunEarthAndOtherBodies) {
   // The Sun from its own centre is exactly zero, with zero velocity.
   Vector3 position{1.0, 1.0, 1.0};
   Vector3 velocity{1.0, 1.0, 1.0};
-  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, kSun, kSunCentre, position, velocity), 0);
+  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, kSun, kSunCentre, position, velocity, Accuracy::kFull), 0);
   EXPECT_EQ(position, (Vector3{0.0, 0.0, 0.0}));
   EXPECT_EQ(velocity, (Vector3{0.0, 0.0, 0.0}));
 
   // The Earth from the barycentre carries its velocity; from the Sun it has none.
   Vector3 earth{};
   Vector3 earthVelocity{};
-  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, kEarth, kBarycentre, earth, earthVelocity), 0);
+  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, kEarth, kBarycentre, earth, earthVelocity, Accuracy::kFull), 0);
   EXPECT_GT(Length(earthVelocity), 0.015);
   EXPECT_LT(Length(earthVelocity), 0.019);
   velocity = {1.0, 1.0, 1.0};
-  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, kEarth, kSunCentre, position, velocity), 0);
+  ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, kEarth, kSunCentre, position, velocity, Accuracy::kFull), 0);
   EXPECT_EQ(velocity, (Vector3{0.0, 0.0, 0.0}));
   EXPECT_EQ(position, (Vector3{earth[0] - sun[0], earth[1] - sun[1], earth[2] - sun[2]}));
   EXPECT_NEAR(Length(position), 1.0, 0.02);
@@ -280,7 +279,7 @@ TEST(StoredEphemerisOrigins, SunEarthAndOtherBodies) {
     SCOPED_TRACE(body);
     const Vector3 barycentric = f.Position(tdb, body, kBarycentre);
     velocity = {1.0, 1.0, 1.0};
-    ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, body, kSunCentre, position, velocity), 0);
+    ASSERT_EQ(f.ephemeris.EvaluateEphemeris(tdb, body, kSunCentre, position, velocity, Accuracy::kFull), 0);
     EXPECT_EQ(velocity, (Vector3{0.0, 0.0, 0.0}));
     EXPECT_EQ(position, (Vector3{barycentric[0] - sun[0], barycentric[1] - sun[1], barycentric[2] - sun[2]}));
   }

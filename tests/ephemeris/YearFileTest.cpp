@@ -104,18 +104,19 @@ TEST(YearFile, EdgesOfTheSpanOfEachYear) {
     const EphemerisSpan& span = loaded->Value().span;
     RecordingSink sink;
     Ephemeris ephemeris(sink, loaded->Value());
-    ephemeris.accuracyLevel = 1;
     Vector3 position{};
     Vector3 velocity{};
     for (double tdb : {span.firstDate, span.lastDate}) {
-      EXPECT_EQ(ephemeris.EvaluateEphemeris(tdb, kMoon, kBarycentre, position, velocity), 0) << y;
-      EXPECT_EQ(ephemeris.EvaluateEphemeris(tdb, kEarth, kBarycentre, position, velocity), 0) << y;
+      EXPECT_EQ(ephemeris.EvaluateEphemeris(tdb, kMoon, kBarycentre, position, velocity, Accuracy::kFull), 0) << y;
+      EXPECT_EQ(ephemeris.EvaluateEphemeris(tdb, kEarth, kBarycentre, position, velocity, Accuracy::kFull), 0) << y;
     }
     EXPECT_TRUE(sink.messages.empty()) << y;
-    EXPECT_EQ(ephemeris.EvaluateEphemeris(span.firstDate - 0.1, kMars, kSunCentre, position, velocity), 1);
-    EXPECT_EQ(ephemeris.EvaluateEphemeris(span.lastDate + 0.1, kMars, kSunCentre, position, velocity), 2);
+    EXPECT_EQ(
+        ephemeris.EvaluateEphemeris(span.firstDate - 0.1, kMars, kSunCentre, position, velocity, Accuracy::kFull), 1);
+    EXPECT_EQ(
+        ephemeris.EvaluateEphemeris(span.lastDate + 0.1, kMars, kSunCentre, position, velocity, Accuracy::kFull), 2);
     // 1991's own span is outside every other year's.
-    EXPECT_NE(ephemeris.EvaluateEphemeris(2448440.5, kSun, kBarycentre, position, velocity), 0);
+    EXPECT_NE(ephemeris.EvaluateEphemeris(2448440.5, kSun, kBarycentre, position, velocity, Accuracy::kFull), 0);
     ASSERT_EQ(sink.messages.size(), 3u) << y;
     EXPECT_EQ(sink.messages[0], " Julian Date before first allowed date.");
     EXPECT_EQ(sink.messages[1], " Julian Date after last allowed date.");
@@ -151,18 +152,17 @@ TEST(YearFile, TablesAgreeWithDe200AcrossTheYears) {
       ASSERT_LT(v.table, kEphemerisTableCount);
       SilentMessageSink sink;
       Ephemeris ephemeris(sink, loaded->Value());
-      ephemeris.accuracyLevel = 1;
       Vector3 position{};
       Vector3 velocity{};
       Vector3 earth{};
-      ASSERT_EQ(ephemeris.EvaluateEphemeris(v.tdb, kEarth, kBarycentre, earth, velocity), 0);
+      ASSERT_EQ(ephemeris.EvaluateEphemeris(v.tdb, kEarth, kBarycentre, earth, velocity, Accuracy::kFull), 0);
       double error = 0.0;
       Vector3 geocentric{};
       if (v.table == kEarthVelocityTable) {
         error = Distance(velocity, v.value);
       } else {
         const auto body = static_cast<std::int16_t>(v.table);
-        ASSERT_EQ(ephemeris.EvaluateEphemeris(v.tdb, body, kBarycentre, position, velocity), 0);
+        ASSERT_EQ(ephemeris.EvaluateEphemeris(v.tdb, body, kBarycentre, position, velocity, Accuracy::kFull), 0);
         if (v.table == kMoon) position = {position[0] - earth[0], position[1] - earth[1], position[2] - earth[2]};
         error = Distance(position, v.value);
         geocentric = v.table == kMoon ? position

@@ -40,7 +40,7 @@ class YearSky {
     }
     const ephemeris::YearEphemeris& tables = loaded_ ? loaded_->Value() : ephemeris::kBuiltInEphemeris;
     ephemeris_ = std::make_unique<ephemeris::Ephemeris>(sink_, tables);
-    rotations_ = std::make_unique<ephemeris::PrecessionNutation>(*ephemeris_);
+    rotations_ = std::make_unique<ephemeris::PrecessionNutation>();
     places_ = std::make_unique<ephemeris::PlaceComputation>(*ephemeris_, *rotations_, stars_);
   }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace deskeph::events {
 namespace {
@@ -95,7 +96,7 @@ TEST(EventSearch, TurningPointsAreMaximaAndMinimaWithTheirValues) {
   // 1 + 0.0167 cos(2 pi (t - 3) / 365.25): a minimum a half-year after the maximum at t = 3,
   // as flat as the Earth's distance from the Sun.
   const TimeFunction distance = [](double t) { return 1.0 + 0.0167 * std::cos(2.0 * kPi * (t - 3.0) / 365.25); };
-  const std::vector<Turn> turns = FindTurns(distance, SearchWindow{-10.0, 400.0, 5.0});
+  const std::vector<Turn> turns = FindSampledTurns(distance, SearchWindow{-10.0, 400.0, 5.0}, 1.0 / 1440.0);
   ASSERT_EQ(turns.size(), 3u);
   EXPECT_TRUE(turns[0].maximum);
   EXPECT_FALSE(turns[1].maximum);
@@ -113,12 +114,12 @@ TEST(EventSearch, TurnsOfAnAngleIgnoreItsWrap) {
     return std::fmod(l, 360.0);
   };
   // A rate taken over half a day, so that the samples at t = 6 and 34 straddle the wraps.
-  const std::vector<Turn> turns = FindTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5, 360.0);
+  const std::vector<Turn> turns = FindSampledTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5, 360.0);
   ASSERT_EQ(turns.size(), 1u);
   EXPECT_TRUE(turns[0].maximum);
   EXPECT_NEAR(turns[0].jd, 20.0, 1.0 / 1440.0);
   // Taken as a plain function, the wraps near t = 5.9 and 34.1 are turns as well.
-  EXPECT_GT(FindTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5).size(), 1u);
+  EXPECT_GT(FindSampledTurns(longitude, SearchWindow{0.0, 40.0, 1.0}, 0.5).size(), 1u);
 }
 
 // Two zeros in one step, where the function turns near zero between samples of one sign: the
@@ -135,7 +136,10 @@ TEST(EventSearch, TwoZerosInOneStepAreFoundAsAGraze) {
     const TimeFunction f = [&c](double t) { return 0.02 * (t - 10.3) * (t - 10.3) - c.depth; };
     const SearchWindow window{0.0, 40.0, 4.0};
     EXPECT_TRUE(FindCrossings(f, window).empty()) << c.depth;
-    const std::vector<Crossing> grazes = FindGrazes(f, window, 0.01, c.nearZero);
+    ZeroRule rule;
+    rule.nearZero = c.nearZero;
+    rule.derivativeStep = 0.01;
+    const std::vector<Crossing> grazes = ZerosOf(f, Sample(f, SampleTimes(window, true)), window, rule);
     ASSERT_EQ(grazes.size(), c.zeros) << c.depth << " " << c.nearZero;
     if (c.zeros == 2) {
       EXPECT_NEAR(grazes[0].jd, 10.3 - std::sqrt(50.0 * c.depth), 0.1 * kSecond);
@@ -157,6 +161,87 @@ TEST(EventSearch, SampledTurnsAreTheTurnsOfTheFunction) {
     EXPECT_EQ(turns[k].maximum, k % 2 == 0) << k;
   }
   EXPECT_EQ(FindSampledTurns(f, SearchWindow{5.4, 15.2, 2.5, kSecond}, 1.0e-3).size(), 0u);
+}
+
+// The walk out from an instant: the first zero met either way, none within the limit, a zero on a
+// sample, and a sample that cannot be computed before any zero.
+TEST(EventSearch, FirstZeroIsTheNearestZeroOnTheWay) {
+  const TimeFunction f = [](double t) { return std::cos(2.0 * kPi * t / 10.0); };  // zeros at 2.5 + 5 k
+  const TimeFunction holed = [&f](double t) {
+    return t > 4.0 && t < 6.0 ? std::numeric_limits<double>::quiet_NaN() : f(t);
+  };
+  // Zeros exactly at 2.5 and 7.5, so that a sample can fall on one.
+  const TimeFunction triangle = [](double t) { return 2.5 - std::fabs(std::fmod(t, 10.0) - 5.0); };
+  struct Case {
+    const char* name;
+    TimeFunction g;
+    double from, to, step;
+    double expected;  // NaN: none
+    bool undefined;
+  };
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"forward", f, 0.1, 4.0, 0.3, 2.5, false},
+      {"backward", f, 5.2, 0.0, 0.3, 2.5, false},
+      {"backward past a zero farther off", f, 9.0, 0.0, 0.25, 7.5, false},
+      {"none within the limit", f, 0.1, 2.0, 0.3, none, false},
+      {"a zero on a sample", triangle, 0.5, 4.0, 0.5, 2.5, false},
+      {"a hole before the zero", holed, 3.0, 9.0, 0.5, none, true},
+      {"a hole beyond it", holed, 1.0, 9.0, 0.5, 2.5, false},
+  };
+  for (const Case& c : cases) {
+    bool undefined = false;
+    const std::optional<double> zero = FirstZero(c.g, c.from, c.to, c.step, kDefaultTolerance, undefined);
+    EXPECT_EQ(undefined, c.undefined) << c.name;
+    if (std::isnan(c.expected)) {
+      EXPECT_FALSE(zero.has_value()) << c.name;
+    } else {
+      ASSERT_TRUE(zero.has_value()) << c.name;
+      EXPECT_NEAR(*zero, c.expected, 0.1 * kSecond) << c.name;
+    }
+  }
+}
+
+// One turn refined in a bracket, either way in time; none where the bracket holds no turn or two.
+TEST(EventSearch, TurnBetweenFindsTheOneTurnOfABracket) {
+  const TimeFunction f = Sine(0.0, 20.0);  // maxima at 5 + 20 k, minima at 15 + 20 k
+  struct Case {
+    double a, b;
+    bool found;
+    double jd;
+    bool maximum;
+  };
+  const Case cases[] = {
+      {3.0, 8.0, true, 5.0, true},     {8.0, 3.0, true, 5.0, true},    {12.0, 16.0, true, 15.0, false},
+      {16.0, 12.0, true, 15.0, false}, {6.0, 14.0, false, 0.0, false}, {3.0, 17.0, false, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Turn> turn = TurnBetween(f, c.a, c.b, 1.0e-3, kSecond);
+    ASSERT_EQ(turn.has_value(), c.found) << c.a << " " << c.b;
+    if (!c.found) continue;
+    EXPECT_NEAR(turn->jd, c.jd, 2.0 * kSecond) << c.a << " " << c.b;
+    EXPECT_EQ(turn->maximum, c.maximum) << c.a << " " << c.b;
+    EXPECT_NEAR(turn->value, c.maximum ? 1.0 : -1.0, 1e-9);
+  }
+}
+
+// Samples taken once and read for several levels give what sampling each level anew gives.
+TEST(EventSearch, SamplesReadForSeveralLevels) {
+  const TimeFunction f = Sine(0.7, 13.0);
+  const SearchWindow window{0.0, 60.0, 1.0};
+  const Samples samples = Sample(f, SampleTimes(window, true));
+  for (double level : {-0.9, -0.3, 0.0, 0.5, 0.99}) {
+    Samples shifted = samples;
+    for (double& v : shifted.values) v -= level;
+    const TimeFunction g = [&f, level](double t) { return f(t) - level; };
+    const std::vector<Crossing> once = ZerosOf(g, shifted, window);
+    const std::vector<Crossing> anew = FindCrossings(g, window);
+    ASSERT_EQ(once.size(), anew.size()) << level;
+    for (std::size_t i = 0; i < once.size(); ++i) {
+      EXPECT_NEAR(once[i].jd, anew[i].jd, 0.1 * kSecond) << level;
+      EXPECT_EQ(once[i].rising, anew[i].rising) << level;
+    }
+  }
 }
 
 }  // namespace

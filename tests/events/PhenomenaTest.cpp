@@ -40,7 +40,7 @@ struct YearPlaces {
     }
     ephemeris = std::make_unique<ephemeris::Ephemeris>(
         sink, loaded ? loaded->Value() : ephemeris::kBuiltInEphemeris);
-    precessionNutation = std::make_unique<ephemeris::PrecessionNutation>(*ephemeris);
+    precessionNutation = std::make_unique<ephemeris::PrecessionNutation>();
     places = std::make_unique<ephemeris::PlaceComputation>(*ephemeris, *precessionNutation, stars);
   }
   std::vector<PhenomenonRow> Find(double start, double end, const EventGroups& groups = {}) {

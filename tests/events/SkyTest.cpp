@@ -18,6 +18,7 @@
 #include "ephemeris/StoredEphemeris.h"
 #include "ephemeris/TimeAndVectors.h"
 #include "ephemeris/Topocentric.h"
+#include "events/EventSearch.h"
 #include "events/ExactRiseSet.h"
 #include "events/ObserverSky.h"
 
@@ -29,11 +30,10 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 struct Objects {
   ephemeris::SilentMessageSink messages;
   ephemeris::Ephemeris ephemeris{messages};
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
   catalog::CatalogStarSource stars{catalog};
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};
-  Objects() { ephemeris.accuracyLevel = 1; }
 
   // The object code of the built-in star whose proper name is name (8 characters).
   std::int16_t Star(const std::string& name) {
@@ -114,7 +114,8 @@ TEST(TopocentricTest, AgreesWithErfaReductionOfTheSamePlaces) {
     const double jd = std::stod(r[1]);
     const ephemeris::GeodeticPlace place{std::stod(r[2]), std::stod(r[3]), std::stod(r[4])};
     ephemeris::TopocentricPlace topo;
-    ASSERT_EQ(ephemeris::ComputeTopocentricPlace(objects.places, objects.ephemeris, code, place, jd, topo), 0);
+    ASSERT_EQ(ephemeris::ComputeTopocentricPlace(objects.places, objects.ephemeris, code, place, jd, topo,
+                                                       ephemeris::Accuracy::kFull), 0);
     const double dec = std::stod(r[6]);
     const double dra = ephemeris::SignedDegrees((topo.ra - std::stod(r[5])) * 15.0) * std::cos(dec * kDegrees) * 3600;
     const double ddec = (topo.dec - dec) * 3600.0;
@@ -164,15 +165,16 @@ TEST(TopocentricTest, StarsAgreeWithErfaAtco13) {
 }
 
 // A pair of zeros between two samples, around a turn that the samples alone never show below 0.
-TEST(ZerosFromSamplesTest, FindsAPairHiddenBetweenSamples) {
+TEST(HiddenPairTest, FindsAPairHiddenBetweenSamples) {
   // A parabola peaking at t = 1.3 a little above zero; samples every 1 put no sample above it.
   const TimeFunction f = [](double t) { return 0.01 - (t - 1.3) * (t - 1.3); };
-  std::vector<double> times, values;
-  for (int i = 0; i <= 4; ++i) {
-    times.push_back(i);
-    values.push_back(f(i));
-  }
-  const std::vector<Crossing> zeros = ZerosFromSamples(f, times, values, 1.0, 1e-9);
+  const SearchWindow window{0.0, 4.0, 1.0, 1e-9};
+  std::vector<double> times;
+  for (int i = 0; i <= 4; ++i) times.push_back(i);
+  ZeroRule rule;
+  rule.nearZero = 1.0;
+  rule.derivativeStep = 1e-3;
+  const std::vector<Crossing> zeros = ZerosOf(f, Sample(f, times), window, rule);
   ASSERT_EQ(zeros.size(), 2u);
   EXPECT_NEAR(zeros[0].jd, 1.2, 1e-7);
   EXPECT_TRUE(zeros[0].rising);
@@ -180,8 +182,7 @@ TEST(ZerosFromSamplesTest, FindsAPairHiddenBetweenSamples) {
   EXPECT_FALSE(zeros[1].rising);
   // Peaking below zero: no crossing at all; and a turn far from zero is not searched.
   const TimeFunction g = [](double t) { return -0.01 - (t - 1.3) * (t - 1.3); };
-  for (std::size_t i = 0; i < times.size(); ++i) values[i] = g(times[i]);
-  EXPECT_TRUE(ZerosFromSamples(g, times, values, 1.0, 1e-9).empty());
+  EXPECT_TRUE(ZerosOf(g, Sample(g, times), window, rule).empty());
 }
 
 // The exact rise, transit and set against a scan of the same function every two minutes: each

@@ -38,13 +38,12 @@ class NoStars final : public ephemeris::StarSource {
 struct Fixture {
   RecordingSink sink;
   ephemeris::Ephemeris ephemeris{sink};
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   NoStars stars;
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};
-  Fixture() { ephemeris.accuracyLevel = 2; }
 
   PhysicalEphemeris At(double jd, std::int16_t body) {
-    return ComputePhysicalEphemeris(ephemeris, rotations, jd, body);
+    return ComputePhysicalEphemeris(ephemeris, rotations, jd, body, ephemeris::Accuracy::kReduced);
   }
 };
 
@@ -216,9 +215,10 @@ TEST(PhysicalEphemerisComputation, LightTimeAndDiameterAgreeWithThePlaceComputat
       const PhysicalEphemeris p = fixture.At(jd, shape.body);
       ASSERT_EQ(p.status, 0);
       // The geometric distance of the apparent place; the light time is that distance over c.
-      fixture.ephemeris.accuracyLevel = 1;
       double ra = 0, dec = 0, distance = 0, parallax = 0, semidiameter = 0, magnitude = 0;
-      ASSERT_EQ(fixture.places.ComputePlace(jd, 1, shape.body, ra, dec, distance, parallax, semidiameter, magnitude), 0);
+      ASSERT_EQ(fixture.places.ComputePlace(jd, 1, shape.body, ra, dec, distance, parallax, semidiameter, magnitude,
+                                            ephemeris::Accuracy::kFull),
+                0);
       EXPECT_NEAR(p.lightTime, distance * 149597870.0 / kLightKmPerSecond / 60.0, 3e-4 * p.lightTime) << shape.name;
       EXPECT_NEAR(p.equatorialDiameter, 2.0 * semidiameter, 5e-4 * p.equatorialDiameter) << shape.name;
       // The diameter is that of the radius seen from the light-time distance.
@@ -299,11 +299,13 @@ TEST(PhysicalEphemerisComputation, IlluminationOfVenus) {
     if (p.illuminatedFraction < smallest) smallest = p.illuminatedFraction, smallestDate = jd;
 
     // The phase angle from the triangle Sun, Earth, Venus of the apparent places.
-    fixture.ephemeris.accuracyLevel = 1;
     double raS = 0, decS = 0, earthSun = 0, raV = 0, decV = 0, earthVenus = 0, unused = 0;
-    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kSun, raS, decS, earthSun, unused, unused, unused), 0);
-    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kVenus, raV, decV, earthVenus, unused, unused, unused), 0);
-    fixture.ephemeris.accuracyLevel = 2;
+    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kSun, raS, decS, earthSun, unused, unused, unused,
+                                          ephemeris::Accuracy::kFull),
+              0);
+    ASSERT_EQ(fixture.places.ComputePlace(jd, 1, ephemeris::kVenus, raV, decV, earthVenus, unused, unused, unused,
+                                          ephemeris::Accuracy::kFull),
+              0);
     const double cosElongation = std::sin(decS * kDegree) * std::sin(decV * kDegree) +
                                  std::cos(decS * kDegree) * std::cos(decV * kDegree) * std::cos((raS - raV) * 15 * kDegree);
     const double sunVenus2 =

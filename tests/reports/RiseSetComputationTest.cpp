@@ -15,6 +15,7 @@
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/SiderealTime.h"
 #include "ephemeris/StoredEphemeris.h"
+#include "reports/RiseSetTexts.h"
 
 namespace deskeph::reports {
 namespace {
@@ -78,26 +79,28 @@ TEST(TransitAltitudeTest, SideAndPrintedAltitude) {
       {0.0, -40.0, 'n', "50. "},       // southern hemisphere: the equator passes north
   };
   for (const Case& c : cases) {
-    char side = ' ';
-    std::string text;
-    TransitAltitude(c.declination, c.latitude, side, text);
-    EXPECT_EQ(side, c.side) << c.declination;
-    EXPECT_EQ(text, c.text) << c.declination;
+    TransitSide side = TransitSide::kNone;
+    double degrees = 0.0;
+    TransitAltitude(c.declination, c.latitude, side, degrees);
+    EXPECT_EQ(SideLetter(side), c.side) << c.declination;
+    EXPECT_EQ(TransitAltitudeText(side, degrees), c.text) << c.declination;
   }
 }
+
+// A computed day with the texts the table prints for it.
+struct Day : DayEvents, DayTexts {};
 
 // The shared state a report works with: the stored ephemeris at reduced accuracy and the
 // built-in star list, whose slots a test may overwrite.
 struct Fixture {
   ephemeris::SilentMessageSink messages;
   ephemeris::Ephemeris ephemeris{messages};
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
   catalog::CatalogStarSource stars{catalog};
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};
   RiseSetComputation computation{ephemeris, places};
 
-  Fixture() { ephemeris.accuracyLevel = 2; }
 
   // Slot 1 becomes a fixed star at ra (hours) and dec (degrees), J2000.0, without motion.
   void PutStar(double ra, double dec) {
@@ -108,14 +111,14 @@ struct Fixture {
   }
 
   // Days 3 to lines + 2, as the report prints them.
-  std::vector<DayEvents> Run(std::int16_t code, double latitude, double longitude, std::int16_t zone,
-                             double firstDate, int lines) {
+  std::vector<Day> Run(std::int16_t code, double latitude, double longitude, std::int16_t zone, double firstDate,
+                       int lines) {
     computation.StartRiseSet(code, latitude, longitude, zone, firstDate);
-    std::vector<DayEvents> days;
+    std::vector<Day> days;
     for (int day = 1; day <= lines + 2; ++day) {
       DayEvents events;
       EXPECT_EQ(computation.ComputeNextDay(events), 0) << "day " << day;
-      if (day >= 3) days.push_back(events);
+      if (day >= 3) days.push_back(Day{events, TextsOf(events)});
     }
     return days;
   }
@@ -125,9 +128,11 @@ struct Fixture {
   void AltitudeAzimuth(std::int16_t code, double t, double latitude, double longitude, double& altitude,
                        double& azimuth, double* localHourAngle = nullptr) {
     double ra = 0, dec = 0, distance = 0, hp = 0, sd = 0, magnitude = 0;
-    ASSERT_EQ(places.ComputePlace(t, ephemeris::kApparent, code, ra, dec, distance, hp, sd, magnitude), 0);
+    ASSERT_EQ(places.ComputePlace(t, ephemeris::kApparent, code, ra, dec, distance, hp, sd, magnitude,
+                                  RiseSetComputation::kAccuracy),
+              0);
     double gst = 0;
-    ephemeris::SiderealTime(ephemeris, t, 0.0, 1, gst);
+    ephemeris::SiderealTime(RiseSetComputation::kAccuracy, t, 0.0, 1, gst);
     const double hourAngle = (gst - ra) * 15.0 * kDegrees + longitude * kDegrees;
     if (localHourAngle != nullptr) *localHourAngle = std::remainder(hourAngle / kDegrees, 360.0);
     const double phi = latitude * kDegrees, delta = dec * kDegrees;
@@ -170,7 +175,7 @@ TEST(RiseSetComputationTest, SunAt40NorthInJanuary) {
   const auto days = fixture.Run(ephemeris::kSun, 40.0, -90.0, -6, kJan1, 20);
   ASSERT_EQ(days.size(), 20u);
   double previousTransit = 0;
-  for (const DayEvents& day : days) {
+  for (const Day& day : days) {
     SCOPED_TRACE(day.day);
     EXPECT_EQ(std::string(day.monthName), "Jan");
     ASSERT_TRUE(IsTime(day.riseText)) << day.riseText;
@@ -179,7 +184,7 @@ TEST(RiseSetComputationTest, SunAt40NorthInJanuary) {
     EXPECT_EQ(day.riseMarker, ' ');
     EXPECT_EQ(day.transitMarker, ' ');
     EXPECT_EQ(day.setMarker, ' ');
-    EXPECT_EQ(day.transitSide, 's');
+    EXPECT_EQ(day.sideLetter, 's');
     EXPECT_EQ(day.riseAzimuth.back(), '.');
     const double riseAzimuth = Azimuth(day.riseAzimuth), setAzimuth = Azimuth(day.setAzimuth);
     EXPECT_GT(riseAzimuth, 90.0);
@@ -250,13 +255,13 @@ TEST(RiseSetComputationTest, EventsStandAtTheirAltitudes) {
     SCOPED_TRACE(c.what);
     Fixture fixture;
     const auto days = fixture.Run(c.code, c.latitude, c.longitude, static_cast<std::int16_t>(c.zone), c.firstDate, 8);
-    for (const DayEvents& day : days) {
+    for (const Day& day : days) {
       SCOPED_TRACE(day.day);
       const double j0 = ZeroHour(day, c.zone);
       // The object's event altitude: horizontal parallax less semidiameter less 34' of refraction.
       double ra = 0, dec = 0, distance = 0, hp = 0, sd = 0, magnitude = 0;
       fixture.places.ComputePlace(day.ephemerisTransit, ephemeris::kApparent, c.code, ra, dec, distance, hp, sd,
-                                  magnitude);
+                                  magnitude, RiseSetComputation::kAccuracy);
       const double horizon = (hp - sd - 2040.0) / 3600.0;
       struct Event {
         const std::string& text;
@@ -288,7 +293,7 @@ TEST(RiseSetComputationTest, EventsStandAtTheirAltitudes) {
       fixture.AltitudeAzimuth(c.code, j0 + Hours(day.transitText, day.transitMarker) / 24.0, c.latitude, c.longitude,
                               altitude, azimuth, &hourAngle);
       EXPECT_NEAR(hourAngle, 0.0, 0.2);
-      EXPECT_NEAR(std::fabs(std::remainder(azimuth, 360.0)), day.transitSide == 's' ? 180.0 : 0.0, 90.0);
+      EXPECT_NEAR(std::fabs(std::remainder(azimuth, 360.0)), day.sideLetter == 's' ? 180.0 : 0.0, 90.0);
     }
   }
 }
@@ -296,7 +301,7 @@ TEST(RiseSetComputationTest, EventsStandAtTheirAltitudes) {
 TEST(RiseSetComputationTest, SunAt80NorthNearTheDecemberSolstice) {
   Fixture fixture;
   const auto days = fixture.Run(ephemeris::kSun, 80.0, -90.0, -6, kDec18, 8);
-  for (const DayEvents& day : days) {
+  for (const Day& day : days) {
     SCOPED_TRACE(day.day);
     EXPECT_EQ(day.riseText, "-- -- ");
     EXPECT_EQ(day.riseAzimuth, "--- ");
@@ -305,7 +310,7 @@ TEST(RiseSetComputationTest, SunAt80NorthNearTheDecemberSolstice) {
     EXPECT_EQ(day.riseMarker, ' ');
     EXPECT_EQ(day.setMarker, ' ');
     EXPECT_EQ(day.transitAltitude, "--  ");  // about -13 degrees at noon
-    EXPECT_EQ(day.transitSide, 's');
+    EXPECT_EQ(day.sideLetter, 's');
     for (int i : {0, 1, 3, 4}) EXPECT_EQ(day.twilight[static_cast<std::size_t>(i)], "## ## ") << i;
     // Astronomical twilight: the Sun rises above -18 degrees, the evening mirroring the morning.
     ASSERT_TRUE(IsTime(day.twilight[2]));
@@ -320,7 +325,7 @@ TEST(RiseSetComputationTest, SunAt80NorthNearTheDecemberSolstice) {
 TEST(RiseSetComputationTest, SunAt60NorthNearTheJuneSolstice) {
   Fixture fixture;
   const auto days = fixture.Run(ephemeris::kSun, 60.0, -90.0, -6, kJun19, 6);
-  for (const DayEvents& day : days) {
+  for (const Day& day : days) {
     SCOPED_TRACE(day.day);
     EXPECT_TRUE(IsTime(day.riseText)) << day.riseText;
     EXPECT_TRUE(IsTime(day.setText)) << day.setText;
@@ -332,7 +337,7 @@ TEST(RiseSetComputationTest, SunAt60NorthNearTheJuneSolstice) {
     EXPECT_TRUE(IsTime(day.twilight[3])) << day.twilight[3];
     // The Sun sinks no lower than about -6.6 degrees: nautical and astronomical twilight all night.
     for (int i : {1, 2, 4, 5}) EXPECT_EQ(day.twilight[static_cast<std::size_t>(i)], "// // ") << i;
-    EXPECT_EQ(day.transitSide, 's');
+    EXPECT_EQ(day.sideLetter, 's');
     EXPECT_EQ(day.transitAltitude, "53. ");  // 90 - 60 + 23.4
   }
 }
@@ -342,7 +347,7 @@ TEST(RiseSetComputationTest, CircumpolarStar) {
   // At 6h of right ascension precession leaves the declination as it is.
   fixture.PutStar(6.0, 80.0);
   const auto days = fixture.Run(-1, 40.0, -90.0, -6, kJan1, 6);
-  for (const DayEvents& day : days) {
+  for (const Day& day : days) {
     SCOPED_TRACE(day.day);
     EXPECT_EQ(day.riseText, "** ** ");
     EXPECT_EQ(day.riseAzimuth, "*** ");
@@ -350,7 +355,7 @@ TEST(RiseSetComputationTest, CircumpolarStar) {
     EXPECT_EQ(day.setAzimuth, "*** ");
     EXPECT_EQ(day.riseMarker, ' ');
     EXPECT_EQ(day.setMarker, ' ');
-    EXPECT_EQ(day.transitSide, 'n');
+    EXPECT_EQ(day.sideLetter, 'n');
     EXPECT_EQ(day.transitAltitude, "50. ");
     EXPECT_TRUE(IsTime(day.transitText));
     for (const std::string& text : day.twilight) EXPECT_EQ(text, "      ");  // the Sun only
@@ -372,8 +377,8 @@ TEST(RiseSetComputationTest, MoonTurningCircumpolarTakesYesterdaysSetAsItsRise) 
   for (std::size_t i = 1; i < days.size(); ++i) {
     if (days[i].day != 17) continue;
     seen = true;
-    const DayEvents& before = days[i - 1];
-    const DayEvents& day = days[i];
+    const Day& before = days[i - 1];
+    const Day& day = days[i];
     ASSERT_TRUE(IsTime(before.setText)) << before.setText;
     EXPECT_EQ(before.setMarker, 'f');  // after midnight, on the following day
     EXPECT_EQ(day.riseText, before.setText);
@@ -394,7 +399,7 @@ TEST(RiseSetComputationTest, StarOnTheEquatorIsUpForHalfASiderealDayAndRefractio
   // cos H = sin(-34') / cos 40: H = 90.74 degrees, so 12.099 sidereal or 12.066 solar hours up.
   const double hoursUp = 2.0 * std::acos(std::sin(-34.0 / 60.0 * kDegrees) / std::cos(40.0 * kDegrees)) / kDegrees /
                          15.0 / siderealRate;
-  for (const DayEvents& day : days) {
+  for (const Day& day : days) {
     SCOPED_TRACE(day.day);
     double up = Hours(day.setText, day.setMarker) - Hours(day.riseText, day.riseMarker);
     if (up < 0) up += 24.0;
@@ -469,7 +474,7 @@ TEST(RiseSetComputationTest, NumbersRoundToTheTexts) {
     Fixture fixture;
     const auto days = fixture.Run(ephemeris::kSun, c.latitude, c.longitude, c.zone, kJan1, 365);
     int timed = 0;
-    for (const DayEvents& day : days) {
+    for (const Day& day : days) {
       SCOPED_TRACE(std::string(day.monthName) + " " + std::to_string(day.day));
       ExpectTimeMatches("rise", day.riseText, day.riseMarker, day.riseHours);
       ExpectTimeMatches("transit", day.transitText, day.transitMarker, day.transitHours);
@@ -547,8 +552,7 @@ TEST(RiseSetComputationTest, StopsAtTheEndOfTheStoredEphemeris) {
     std::vector<std::string> messages;
   } sink;
   ephemeris::Ephemeris ephemeris{sink};
-  ephemeris.accuracyLevel = 2;
-  ephemeris::PrecessionNutation rotations{ephemeris};
+  ephemeris::PrecessionNutation rotations;
   catalog::CatalogMemory catalog = catalog::MakeBuiltInCatalogMemory();
   catalog::CatalogStarSource stars{catalog};
   ephemeris::PlaceComputation places{ephemeris, rotations, stars};

@@ -98,7 +98,6 @@ TEST(DailyConfigurationSession, BuiltInDateAgainstThePlacesOfThePositionsReport)
   // The pause follows the last row.
   const auto header = std::find(lines.begin(), lines.end(), kHeader);
   EXPECT_EQ(*(header + 13), kPause);
-  EXPECT_EQ(run.session().ephemeris.accuracyLevel, 2);
 
   // The same places as the Positions report's apparent places, at reduced accuracy.
   const double jd = 2448257.5;
@@ -107,7 +106,7 @@ TEST(DailyConfigurationSession, BuiltInDateAgainstThePlacesOfThePositionsReport)
     Place p;
     double parallax = 0, semidiameter = 0, magnitude = 0;
     EXPECT_EQ(places.ComputePlace(jd, ephemeris::kApparent, body, p.ra, p.dec, p.distance, parallax, semidiameter,
-                                  magnitude),
+                                  magnitude, ephemeris::Accuracy::kReduced),
               0);
     return p;
   };

@@ -80,10 +80,12 @@ std::vector<std::string> Rows(const std::vector<std::string>& table, std::size_t
 std::vector<reports::PhysicalEphemeris> Computed(double jd, double step, int count, std::int16_t body) {
   ephemeris::SilentMessageSink messages;
   ephemeris::Ephemeris ephemeris(messages);
-  ephemeris.accuracyLevel = 2;
-  ephemeris::PrecessionNutation rotations(ephemeris);
+  ephemeris::PrecessionNutation rotations;
   std::vector<reports::PhysicalEphemeris> lines;
-  for (int i = 0; i < count; ++i) lines.push_back(reports::ComputePhysicalEphemeris(ephemeris, rotations, jd + i * step, body));
+  for (int i = 0; i < count; ++i) {
+    lines.push_back(
+        reports::ComputePhysicalEphemeris(ephemeris, rotations, jd + i * step, body, ephemeris::Accuracy::kReduced));
+  }
   return lines;
 }
 
