@@ -47,8 +47,9 @@ std::int16_t CheckCatalogId(std::string_view catalogId, std::string& error);
 
 // Writes a catalog file: header record with the count and catalogId, then the objects. The file
 // is written under a temporary name in the same directory and renamed over path only when
-// complete, so a failure leaves no partial file (and any older file at path untouched).
-// Result 0, or 1 with error set.
+// complete, so a failure leaves no partial file (and any older file at path untouched). A path
+// that is a symbolic link has the file it points to replaced (the link stays); an existing file
+// keeps its permission bits. Result 0, or 1 with error set.
 std::int16_t WriteCatalogFile(const std::string& path, std::string_view catalogId,
                               const std::vector<CatalogStar>& stars, std::string& error);
 
@@ -56,6 +57,12 @@ std::int16_t WriteCatalogFile(const std::string& path, std::string_view catalogI
 // Result 0, or 1 with error set (file missing, header unusable, fewer records than announced).
 std::int16_t ReadCatalogFile(const std::string& path, CatalogHeader& header,
                              std::vector<CatalogStar>& stars, std::string& error);
+
+// Checks before anything is read that a catalog file can be written to outputPath: it is not the
+// same file as inputPath (also through a link), and it either does not exist or is (or links to)
+// a regular file (not a directory, a device, a FIFO). Result 0, or 1 with error set.
+std::int16_t CheckCatalogOutput(const std::string& inputPath, const std::string& outputPath,
+                                std::string& error);
 
 // Reads a whole file as bytes into text. Result 0, or 1 with error set.
 std::int16_t ReadWholeFile(const std::string& path, std::string& text, std::string& error);

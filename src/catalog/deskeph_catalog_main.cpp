@@ -40,7 +40,9 @@ constexpr std::string_view kUsage =
     "\n"
     "--id TEXT  the catalog identification shown when the catalog is loaded (at most 60\n"
     "           characters); by default \"User catalog built by deskeph-catalog from IN.csv\".\n"
-    "OUT.CAT is written completely or not at all.\n";
+    "OUT.CAT is written completely or not at all. It may not be IN.csv itself nor anything but a\n"
+    "regular file; an existing OUT.CAT keeps its permissions, and through a symbolic link the\n"
+    "file it points to is replaced.\n";
 
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "deskeph-catalog: %s\n", message.c_str());
@@ -94,6 +96,10 @@ int Build(const std::vector<std::string>& args) {
   if (!idGiven) id = DefaultCatalogId(input);
   if (deskeph::catalog::CheckCatalogId(id, error) != 0) return UsageError(error);
 
+  if (deskeph::catalog::CheckCatalogOutput(input, output, error) != 0) {
+    PrintError(error);
+    return kExitFileError;
+  }
   std::string text;
   if (deskeph::catalog::ReadWholeFile(input, text, error) != 0) {
     PrintError(error);

@@ -1,5 +1,6 @@
 // CSV text to catalog files and back, the errors a user meets, and the deskeph-catalog tool.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -356,6 +357,63 @@ TEST_F(CatalogCsvTest, ToolRefusesValuesOutOfRange) {
     EXPECT_EQ(RunTool("build " + Quote(input) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err), 1) << c.line;
     EXPECT_EQ(err, "deskeph-catalog: " + input + ":2: " + c.error + "\n") << c.line;
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"in.csv"}) << c.line;
+  }
+}
+
+// OUT is never the input, never anything but a regular file; through a link the file it names
+// is replaced and the link stays; an existing file keeps its permissions.
+TEST_F(CatalogCsvTest, ToolReplacesOnlyARegularFileThatIsNotTheInput) {
+  const std::string csv = "A,,,1,2,3,4,5,6,7\n";
+  struct Case {
+    const char* out;      // the OUT named, made by the setup below
+    int status;
+    const char* error;    // part of the message, or "" on success
+  };
+  const Case cases[] = {
+      {"in.csv", 1, "it is the input file"},
+      {"link-to-in", 1, "it is the input file"},
+      {"fifo", 1, "is not a regular file"},
+      {"dir", 1, "is not a regular file"},
+      {"link-to-fifo", 1, "is not a regular file"},
+      {"link-to-old", 0, ""},
+      {"link-to-missing", 0, ""},
+      {"old.cat", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+    fs::create_directories(dir_);
+    WriteText("in.csv", csv);
+    WriteText("old.cat", "previous contents");
+    fs::permissions(PathOf("old.cat"), fs::perms(0640));
+    fs::create_symlink("in.csv", dir_ / "link-to-in");
+    fs::create_symlink(PathOf("old.cat"), dir_ / "link-to-old");
+    fs::create_symlink("new.cat", dir_ / "link-to-missing");
+    ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0644), 0);
+    fs::create_symlink("fifo", dir_ / "link-to-fifo");
+    fs::create_directories(dir_ / "dir");
+    std::string out;
+    std::string err;
+    EXPECT_EQ(RunTool("build " + Quote(PathOf("in.csv")) + " " + Quote(PathOf(c.out)), dir_, out, err),
+              c.status)
+        << c.out << ": " << err;
+    EXPECT_EQ(ReadText("in.csv"), csv) << c.out;
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo")) << c.out;
+    EXPECT_TRUE(fs::is_directory(dir_ / "dir")) << c.out;
+    for (const char* link : {"link-to-in", "link-to-old", "link-to-missing", "link-to-fifo"}) {
+      EXPECT_TRUE(fs::is_symlink(dir_ / link)) << c.out << " " << link;
+    }
+    if (c.status != 0) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << c.out << ": " << err;
+      EXPECT_EQ(ReadText("old.cat"), "previous contents") << c.out;
+      EXPECT_FALSE(fs::exists(dir_ / "new.cat")) << c.out;
+      continue;
+    }
+    const std::string written = std::string(c.out) == "link-to-missing" ? "new.cat" : "old.cat";
+    EXPECT_EQ(ReadText(written).size(), 2u * kCatalogRecordBytes) << c.out;
+    if (written == "old.cat") {
+      EXPECT_EQ(fs::status(dir_ / "old.cat").permissions() & fs::perms::all, fs::perms(0640)) << c.out;
+    }
   }
 }
 
