@@ -15,6 +15,7 @@
 #include "cli/EclipseReport.h"
 #include "cli/EventsReport.h"
 #include "cli/SkyReports.h"
+#include "cli/TablesOfTheYear.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
 #include "platform/DataDirectory.h"
@@ -217,6 +218,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     Say(errors, "warning: DE.DFT could not be read; the built-in default values are used");
   }
   console.ClearScreenRecords();
+  KeepDefaultsStartInYear(options, year, defaultsPath, values, errors);
 
   // The start and the step as the report would convert them, then the options over them; the
   // report then receives a Julian date and days, which its conversion keeps as they are.
@@ -321,6 +323,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     const std::string record = console.FindScreenRecord(text);
     if (!record.empty()) {
       Say(errors, Trimmed(record));
+      errors += TablesAdvice(year, values.startDate);
       return kExitEndedEarly;
     }
   }

@@ -22,6 +22,9 @@ Session::Session(platform::Console& console, const ephemeris::YearEphemeris& yea
       program_(console, sink, initialValues, MakeMenuFunctions()) {
   initialValues.startDate = shell::BuiltInStartDate(year.year);
   program_.year = year.year;
+  program_.yearChosen = year.year != ephemeris::kBuiltInEphemeris.year;
+  program_.firstDate = year.span.firstDate;
+  program_.lastDate = year.span.lastDate;
 }
 
 shell::MenuFunctions Session::MakeMenuFunctions() {

@@ -10,6 +10,7 @@
 
 #include "ephemeris/DayNumber.h"
 #include "platform/RegularFile.h"
+#include "shell/DateConversion.h"
 #include "shell/RecordLayout.h"
 #include "shell/ReportSink.h"
 
@@ -106,6 +107,14 @@ void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& pa
     return;
   }
   values = read;
+}
+
+bool KeepStartInsideTables(InitialValues& values, int year, double firstDate, double lastDate) {
+  DateConverter converter;
+  const double start = converter.ConvertEnteredDate(values.startDate);
+  if (start <= 999999.0 || (start >= firstDate && start <= lastDate)) return false;
+  values.startDate = BuiltInStartDate(year);
+  return true;
 }
 
 double BuiltInStartDate(int year) {

@@ -27,6 +27,11 @@ inline constexpr double kHighestHeight = 100000.0;
 // of days) 2451544.5, for 2050 to 2059 (500101 is 1950) 2469807.5 to 2473094.5.
 double BuiltInStartDate(int year);
 
+// A start date (as typed) that names a Julian date before firstDate or after lastDate, the span
+// of the tables of `year`, is replaced by the year's own start date; true when it was. A value
+// that is no date (at most 999) is left alone.
+bool KeepStartInsideTables(InitialValues& values, int year, double firstDate, double lastDate);
+
 // Reads the six values from the defaults file when it exists, and the height from a seventh line
 // when there is one (the label in 19 columns, the value in the next 13, as the latitude's). A file that cannot be read, ends
 // early or holds a field that is not a number gives two messages and changes nothing.

@@ -655,7 +655,9 @@ TEST(CommandLineErrors, TableEndingAtTheSpanEdge) {
   }
   const CliResult before = RunCli({"daily", "--start", "2448200.5"});
   EXPECT_EQ(before.status, 3);
-  EXPECT_EQ(before.errors, "deskeph: Julian Date before first allowed date.\n");
+  EXPECT_EQ(before.errors,
+            "deskeph: Julian Date before first allowed date.\n"
+            "deskeph: loaded are the tables of 1991 (1990 Dec 15 to 1992 Jan 19); --year 1990 has 1990 Nov 5\n");
 }
 
 TEST(CommandLineHelp, UsageAndVersion) {
