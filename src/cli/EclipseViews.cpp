@@ -17,25 +17,15 @@ using events::EclipseType;
 using events::Horizon;
 using events::LocalInstant;
 
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // A Julian date as a civil date and time, rounded to `unit` seconds (1 or 60).
 struct Civil {
   long long year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
 Civil CivilOf(double julianDate, long long unit) {
-  const double shifted = julianDate + 0.5;
-  long long day = static_cast<long long>(std::floor(shifted));
-  long long seconds = std::llround((shifted - static_cast<double>(day)) * 86400.0 / unit) * unit;
-  if (seconds >= 86400) {
-    seconds -= 86400;
-    ++day;
-  }
-  const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
-  return {static_cast<long long>(date.year), static_cast<long long>(date.month), static_cast<long long>(date.day),
-          seconds / 3600, seconds / 60 % 60, seconds % 60};
+  const shell::DateAndClock c = shell::RoundedDateAndClock(julianDate, unit * 1000);
+  return {static_cast<long long>(c.year), static_cast<long long>(c.month), static_cast<long long>(c.day),
+          static_cast<long long>(c.hour), static_cast<long long>(c.minute), static_cast<long long>(c.second)};
 }
 
 double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
@@ -44,14 +34,16 @@ double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400
 std::string ZoneTime(double ut, int zone, bool seconds) {
   // A calendar date a million years away means nothing (and its day count would overflow).
   if (!(std::fabs(ut) < 1.0e9)) return "(no calendar date)";
-  const Civil c = CivilOf(ut + zone / 24.0, seconds ? 1 : 60);
+  const shell::DateAndClock c = shell::RoundedDateAndClock(ut + zone / 24.0, seconds ? 1000 : 60000);
+  const std::string month(c.monthName);  // the one table of month names
   char text[48];
   if (seconds) {
-    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld:%02lld", c.year, kMonths[c.month - 1], c.day, c.hour,
-                  c.minute, c.second);
+    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld:%02lld", static_cast<long long>(c.year),
+                  month.c_str(), static_cast<long long>(c.day), static_cast<long long>(c.hour),
+                  static_cast<long long>(c.minute), static_cast<long long>(c.second));
   } else {
-    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld", c.year, kMonths[c.month - 1], c.day, c.hour,
-                  c.minute);
+    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld", static_cast<long long>(c.year), month.c_str(),
+                  static_cast<long long>(c.day), static_cast<long long>(c.hour), static_cast<long long>(c.minute));
   }
   return text;
 }

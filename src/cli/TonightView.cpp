@@ -30,9 +30,8 @@ const reports::TonightRow* FindRow(const reports::TonightTable& table, std::int1
 
 std::string ClockTime(const reports::TonightRow* row, int zone) {
   if (row == nullptr) return "--:--";
-  const shell::CalendarDate date = ZoneDate(row->jdUt + 30.0 / 86400.0, zone);
-  const int minutes = static_cast<int>(date.hours * 60.0);
-  return Printf("%02d:%02d", minutes / 60, minutes % 60);
+  const shell::DateAndClock clock = shell::RoundedDateAndClock(row->jdUt + zone / 24.0, 60000);
+  return Printf("%02d:%02d", static_cast<int>(clock.hour), static_cast<int>(clock.minute));
 }
 
 }  // namespace

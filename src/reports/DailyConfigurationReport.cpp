@@ -227,7 +227,7 @@ void DailyConfigurationReport(ReportContext& context) {
   sink.ToScreen(layouts.clearAfter);
 
   const double jd = context.dates.ConvertEnteredDate(context.initialValues.startDate);
-  const shell::CalendarDate date = shell::JulianToCalendar(jd);
+  const shell::CalendarDate date = shell::JulianToClockDate(jd, 0);
   const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
   sink.ToReport(layouts.header,
                 {static_cast<std::int64_t>(date.year), date.monthName, static_cast<std::int64_t>(date.day), timeText});

@@ -136,7 +136,7 @@ void NavigationReport(ReportContext& context) {
   const double jdUt = context.dates.ConvertEnteredDate(context.initialValues.startDate);
   std::string longitudeText, latitudeText;
   shell::FormatLongLat(longitude, latitude, longitudeText, latitudeText);
-  const shell::CalendarDate date = shell::JulianToCalendar(jdUt);
+  const shell::CalendarDate date = shell::JulianToClockDate(jdUt, 0);
   const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
   sink.ToReport(layouts.heading, {std::int64_t{date.year}, date.monthName, std::int64_t{date.day}, timeText,
                                   longitudeText, latitudeText});

@@ -143,7 +143,7 @@ void PhysicalEphemerisReport(ReportContext& context) {
     const PhysicalEphemeris& physical = row.values;
     // The ephemeris has already said why the date cannot be computed.
     if (physical.status != 0) break;
-    const shell::CalendarDate date = shell::JulianToCalendar(jd);
+    const shell::CalendarDate date = shell::JulianToClockDate(jd, 0);
     const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9);
     const std::int64_t year = date.year;
     const std::int64_t day = date.day;

@@ -52,7 +52,7 @@ void SiderealTimeReport(ReportContext& context) {
     row.localApparent = context.initialValues.longitude / 15.0 + row.apparent;
     context.Tell(row);
     if (!sink.RecordsWanted()) continue;
-    const shell::CalendarDate date = shell::JulianToCalendar(jd);
+    const shell::CalendarDate date = shell::JulianToClockDate(jd, 0);
     sink.ToReport(layouts.row, {jd, std::int64_t{date.year}, date.monthName, std::int64_t{date.day},
                                 shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9),
                                 shell::FormatSexagesimal(row.apparent, 3, 0, 2, 4, 14),
