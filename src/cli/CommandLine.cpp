@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/EventsReport.h"
+#include "cli/InitialValueChecks.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
@@ -220,42 +221,42 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       return true;
     case kInterval:
       if (!ParseStep(value, real)) {
-        error = "--interval " + quoted + ": not a step (days, or a number with d, h, m or s; 0 to 999 days)";
+        error = "--interval " + quoted + ": " + LimitText(InitialValue::kInterval);
         return false;
       }
       options.intervalDays = real;
       return true;
     case kLines:
-      if (!ParseInteger(value, whole) || whole < 1 || whole > 32767) {
-        error = "--lines " + quoted + ": not a number of lines from 1 to 32767";
+      if (!ParseInteger(value, whole) || !WithinLimits(InitialValue::kLines, static_cast<double>(whole))) {
+        error = "--lines " + quoted + ": " + LimitText(InitialValue::kLines);
         return false;
       }
       options.lineCount = static_cast<int>(whole);
       return true;
     case kLatitude:
-      if (!ParseReal(value, real) || real < -90.0 || real > 90.0) {
-        error = "--lat " + quoted + ": not a latitude in degrees from -90 to 90 (north positive)";
+      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kLatitude, real)) {
+        error = "--lat " + quoted + ": " + LimitText(InitialValue::kLatitude);
         return false;
       }
       options.latitude = real;
       return true;
     case kLongitude:
-      if (!ParseReal(value, real) || real < -360.0 || real > 360.0) {
-        error = "--lon " + quoted + ": not a longitude in degrees from -360 to 360 (east positive)";
+      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kLongitude, real)) {
+        error = "--lon " + quoted + ": " + LimitText(InitialValue::kLongitude);
         return false;
       }
       options.longitude = real;
       return true;
     case kZone:
-      if (!ParseInteger(value, whole) || whole < -23 || whole > 23) {
-        error = "--zone " + quoted + ": not a whole number of hours from -23 to 23 (zone time minus UT)";
+      if (!ParseInteger(value, whole) || !WithinLimits(InitialValue::kZone, static_cast<double>(whole))) {
+        error = "--zone " + quoted + ": " + LimitText(InitialValue::kZone);
         return false;
       }
       options.timeZone = static_cast<int>(whole);
       return true;
     case kHeight:
-      if (!ParseReal(value, real) || real < shell::kLowestHeight || real > shell::kHighestHeight) {
-        error = "--height " + quoted + ": not a height in metres above the WGS84 ellipsoid from -12000 to 100000";
+      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kHeight, real)) {
+        error = "--height " + quoted + ": " + LimitText(InitialValue::kHeight);
         return false;
       }
       options.height = real;
@@ -368,7 +369,7 @@ bool ParseStep(std::string_view text, double& days) {
   if (!ParseReal(text, value) || value < 0.0) return false;
   days = value * unit;
   // Larger values would be read by the menu's conversion as calendar dates.
-  return days <= 999.0;
+  return WithinLimits(InitialValue::kInterval, days);
 }
 
 std::string_view ReportName(ReportKind kind) {

@@ -14,6 +14,7 @@
 #include "cli/DaylightChart.h"
 #include "cli/EclipseReport.h"
 #include "cli/EventsReport.h"
+#include "cli/InitialValueChecks.h"
 #include "cli/SkyReports.h"
 #include "cli/TablesOfTheYear.h"
 #include "ephemeris/DayNumber.h"
@@ -209,7 +210,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     Say(errors, "--defaults '" + defaultsPath + "': " + reason);
     return kExitUsage;
   }
-  shell::LoadDefaults(values, session.sink, defaultsPath);
+  const shell::DefaultsRead read = shell::LoadDefaults(values, session.sink, defaultsPath);
   if (!console.FindScreenRecord("Error reading file").empty()) {
     if (options.defaults) {
       Say(errors, "--defaults '" + defaultsPath + "': not a defaults file (six values in their columns)");
@@ -231,6 +232,10 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     return kExitUsage;
   }
   if (options.startDate) start = *options.startDate;
+  if (const std::string problem = CheckDefaultsValues(options, values, interval, read, defaultsPath); !problem.empty()) {
+    Say(errors, problem);
+    return kExitUsage;
+  }
   // The chart, asked for without a start and a length, draws the year of the tables.
   const bool wholeYearChart = options.format == OutputFormat::kSvg && !options.startDate && !options.lineCount;
   if (wholeYearChart) {

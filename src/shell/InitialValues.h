@@ -32,9 +32,17 @@ double BuiltInStartDate(int year);
 // that is no date (at most 999) is left alone.
 bool KeepStartInsideTables(InitialValues& values, int year, double firstDate, double lastDate);
 
+// What reading the defaults file found besides the values.
+struct DefaultsRead {
+  bool unreadable = false;    // missing values or a field not a number: the built-in values stay
+  std::string heightProblem;  // a Height line that gives no height: what is wrong with it
+};
+
 // Reads the six values from the defaults file when it exists, and the height from a seventh line
-// when there is one (the label in 19 columns, the value in the next 13, as the latitude's). A file that cannot be read, ends
-// early or holds a field that is not a number gives two messages and changes nothing.
-void LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
+// when there is one (the label in 19 columns, the value in the next 13, a decimal point not
+// needed). A file that cannot be read, ends early or holds a field that is not a number gives two
+// messages and changes nothing. A Height line that holds no height in range gives two messages
+// of its own and costs only the height: the six values are taken and the height stays 0.
+DefaultsRead LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
 
 }  // namespace deskeph::shell

@@ -250,3 +250,48 @@ TEST_F(SkyProcess, ExactRiseSetMarksAndWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values of a defaults file meet the checks of the same values given as options: a clear
+// message naming the file, exit status 2 and nothing on standard output; the option that
+// replaces the bad value makes the run good again.
+TEST_F(SkyProcess, DefaultsFileValuesAreCheckedAsTheOptionsAre) {
+  struct Case {
+    std::string latitude, interval, height;
+    int lines, zone;
+    const char* message;  // after "deskeph: DE.DFT: "
+    const char* replacement;
+  };
+  const Case cases[] = {
+      {"100.0", "1.0", "", 5, -6, "latitude 100: not a latitude in degrees from -90 to 90", " --lat 40"},
+      {"40.0", "1.0", "", 0, -6, "number of lines 0: not a number of lines from 1 to 32767", " --lines 2"},
+      {"40.0", "1.0", "", -99, -6, "number of lines -99: not a number of lines", " --lines 2"},
+      {"40.0", "1.0", "", 5, 99, "time zone 99: not a whole number of hours from -23 to 23", " --zone 1"},
+      {"40.0", "1.0", "200000.", 5, -6, "Height line: '200000.' is not a height in metres", " --height 10"},
+      {"40.0", "1.0", "three km", 5, -6, "Height line: 'three km' is not a number", " --height 10"},
+  };
+  const char* reports[] = {" riseset SUN", " tonight", " altaz SUN", " navigation SUN", " sidereal", " riseset SUN --exact"};
+  for (const Case& c : cases) {
+    std::ofstream(directory_ / "DE.DFT") << Real("Start date", "910321.0") << Real("Latitude", c.latitude.c_str())
+                                         << Real("Longitude", "-90.0") << Real("Interval", c.interval.c_str())
+                                         << Whole("Lines", c.lines) << Whole("Zone", c.zone)
+                                         << (c.height.empty() ? std::string() : Real("Height", c.height.c_str()));
+    for (const char* report : reports) {
+      const Process p = Run(kProgram + report);
+      EXPECT_EQ(p.status, 2) << c.message << report;
+      EXPECT_EQ(p.out, "") << c.message << report;
+      EXPECT_EQ(p.errors.rfind(std::string("deskeph: DE.DFT: ") + c.message, 0), 0u) << report << ": " << p.errors;
+      EXPECT_EQ(p.errors.find('\n'), p.errors.size() - 1) << report << ": " << p.errors;
+      const Process replaced = Run(kProgram + report + c.replacement);
+      EXPECT_EQ(replaced.status, 0) << c.message << report << c.replacement << ": " << replaced.errors;
+    }
+  }
+  // A height written without its decimal point is that many metres.
+  std::ofstream(directory_ / "DE.DFT") << Real("Start date", "910321.0") << Real("Latitude", "40.0")
+                                       << Real("Longitude", "-90.0") << Real("Interval", "1.0") << Whole("Lines", 2)
+                                       << Whole("Zone", -6) << Real("Height", "1500");
+  EXPECT_NE(Run(kProgram + " tonight").out.find("Height   1500 m"), std::string::npos) << Run(kProgram + " tonight").out;
+}
+
+}  // namespace
