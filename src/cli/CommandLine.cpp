@@ -340,10 +340,8 @@ bool ParseDate(std::string_view text, double& julianDate) {
     return true;
   }
   if (value <= 999.0) return false;
-  // yymmdd.hhmmss: the month and day must be there; the menu's conversion does the rest.
-  const int month = static_cast<int>(std::fmod(value, 10000.0) / 100.0);
-  const int day = static_cast<int>(std::fmod(value, 100.0));
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // yymmdd.hhmmss: a day of the calendar and a time of day; the menu's conversion does the rest.
+  if (!IsCalendarYymmdd(value)) return false;
   shell::DateConverter converter;
   julianDate = converter.ConvertEnteredDate(value);
   return true;

@@ -232,7 +232,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     return kExitUsage;
   }
   if (options.startDate) start = *options.startDate;
-  if (const std::string problem = CheckDefaultsValues(options, values, interval, read, defaultsPath); !problem.empty()) {
+  if (const std::string problem = CheckDefaultsValues(options, values, start, interval, read, defaultsPath); !problem.empty()) {
     Say(errors, problem);
     return kExitUsage;
   }

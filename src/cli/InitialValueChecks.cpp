@@ -19,6 +19,8 @@ struct Limits {
 };
 
 constexpr Limits kLimits[] = {
+    {InitialValue::kStart, "start date", kFirstPrintableDate, kEndOfPrintableDates - 1.0e-6, false,
+     "not a date of the years 1 to 9999 (Julian dates 1721425.5 to 5373484.5)"},
     {InitialValue::kInterval, "interval", 0.0, 999.0, false,
      "not a step (days, or a number with d, h, m or s; 0 to 999 days)"},
     {InitialValue::kLines, "number of lines", 1.0, 32767.0, true, "not a number of lines from 1 to 32767"},
@@ -48,6 +50,22 @@ std::string Shortest(double value) {
 
 }  // namespace
 
+bool IsCalendarYymmdd(double value) {
+  if (!std::isfinite(value) || value < 0.0 || value >= 1000000.0) return false;
+  const double whole = std::floor(value);
+  const int yymmdd = static_cast<int>(whole);
+  const int yy = yymmdd / 10000;
+  const int month = yymmdd / 100 % 100;
+  const int day = yymmdd % 100;
+  const int year = yy < 50 ? 2000 + yy : 1900 + yy;
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+  // hhmmss as the menu's conversion reads the fraction: to the sixth decimal.
+  const auto clock = static_cast<long>(std::llround((value - whole) * 1.0e6));
+  return clock / 10000 < 24 && clock / 100 % 100 < 60 && clock % 100 < 60;
+}
+
 bool WithinLimits(InitialValue which, double value) {
   const Limits& limits = LimitsOf(which);
   return std::isfinite(value) && value >= limits.lowest && value <= limits.highest &&
@@ -57,9 +75,20 @@ bool WithinLimits(InitialValue which, double value) {
 std::string LimitText(InitialValue which) { return LimitsOf(which).text; }
 
 std::string CheckDefaultsValues(const CommandLineOptions& options, const shell::InitialValues& values,
-                                double intervalDays, const shell::DefaultsRead& read, const std::string& defaultsName) {
+                                double startDate, double intervalDays, const shell::DefaultsRead& read, const std::string& defaultsName) {
+  // The start, from the option or the file, in years the date texts can print.
+  if (!WithinLimits(InitialValue::kStart, startDate)) {
+    const std::string given = options.startDate ? "--start " + Shortest(startDate) : defaultsName + ": start date";
+    return given + ": " + LimitText(InitialValue::kStart);
+  }
   if (read.unreadable) return {};  // the built-in values are used
   if (!options.height && !read.heightProblem.empty()) return defaultsName + ": Height line: " + read.heightProblem;
+  // A start typed as yymmdd must name a day, as the option's must.
+  const double typed = std::fabs(values.startDate);
+  if (!options.startDate && typed > 999.0 && typed <= 999999.0 && !IsCalendarYymmdd(typed)) {
+    return defaultsName + ": start date " + Shortest(values.startDate) +
+           ": not a day of the calendar as yymmdd.hhmmss (give --start to replace it)";
+  }
   const struct {
     bool replaced;
     InitialValue which;

@@ -164,9 +164,10 @@ TEST(CommandLineValues, CsvFieldsAndIsoTimes) {
   WorkingDirectory work;
   EXPECT_EQ(IsoDateTime(1e300), "");
   EXPECT_EQ(IsoDateTime(5e6), "8977-06-07T12:00:00.000");
+  // A start in a year the date texts cannot print is refused.
   const CliResult absurd = RunCli({"sidereal", "--start", "1e300", "--lines", "1", "--format", "csv"});
-  EXPECT_EQ(absurd.status, 0);
-  EXPECT_NE(absurd.out.find("\r\n1e+300,,"), std::string::npos) << absurd.out;
+  EXPECT_EQ(absurd.status, 2);
+  EXPECT_EQ(absurd.out, "");
 }
 
 TEST(CommandLineValues, DataDirectoryChoice) {

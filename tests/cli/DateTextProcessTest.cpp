@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -88,6 +89,60 @@ TEST_F(DateTexts, ATimeThatRoundsTo24HoursIsShownAsTheNextDay) {
   const Process menu = Run("LC_ALL=C " + kProgram + " < keys");
   EXPECT_EQ(menu.status, 0);
   EXPECT_EQ(CheckRows(menu.out, "menu"), 101) << menu.out;
+}
+
+// A start whose year the date texts cannot print, and a yymmdd date that names no day or a time
+// of 24 h or more, are refused as the ISO form's are: exit status 2, nothing on standard output.
+TEST_F(DateTexts, AbsurdStartDatesAreRefused) {
+  struct Case {
+    const char* arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {" sidereal --start 1e7", 2},
+      {" sidereal --start 1e9", 2},
+      {" sidereal --start 2147483647", 2},
+      {" sidereal --start 1e308", 2},
+      {" sidereal --start 1000000", 2},
+      {" altaz SUN --start 1e9", 2},
+      {" riseset SUN --start 1e7", 2},
+      {" apparent MARS --start 910230", 2},
+      {" apparent MARS --start 910229", 2},
+      {" apparent MARS --start 910431", 2},
+      {" apparent MARS --start 910101.24", 2},
+      {" apparent MARS --start 910101.1260", 2},
+      {" apparent MARS --start 910101.120060", 2},
+      {" sidereal --start 5373484.5", 2},
+      // Days and times that are there.
+      {" sidereal --start 920229", 0},
+      {" sidereal --start 040229", 0},
+      {" apparent MARS --start 910101.235959", 0},
+      {" apparent MARS --start 911231", 0},
+      {" sidereal --start 5373484", 0},
+      {" sidereal --start 1721425.5", 0},
+  };
+  for (const Case& c : cases) {
+    const Process p = Run(kProgram + c.arguments);
+    EXPECT_EQ(p.status, c.status) << c.arguments << ": " << p.errors;
+    if (c.status == 2) {
+      EXPECT_EQ(p.out, "") << c.arguments;
+      EXPECT_EQ(p.errors.rfind("deskeph: --start ", 0), 0u) << c.arguments << ": " << p.errors;
+    } else {
+      EXPECT_EQ(p.out.find("**"), std::string::npos) << c.arguments << ": " << p.out;
+    }
+  }
+  // The same start dates from a defaults file.
+  for (const char* start : {"10000000.0", "910230.0", "910101.24"}) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%-19s%13s\n", "Start date", start);
+    std::ofstream(directory_ / "DE.DFT") << line << "Latitude                40.0\nLongitude              -90.0\n"
+                                         << "Interval                 1.0\nLines                    5\n"
+                                         << "Zone                    -6\n";
+    const Process p = Run(kProgram + " sidereal");
+    EXPECT_EQ(p.status, 2) << start << ": " << p.out;
+    EXPECT_EQ(p.errors.rfind("deskeph: DE.DFT: start date", 0), 0u) << start << ": " << p.errors;
+    EXPECT_EQ(Run(kProgram + " sidereal --start 910101").status, 0) << start;
+  }
 }
 
 // The one rounding of date and clock, at the edges of a day and of a year.
