@@ -170,6 +170,16 @@ bool InRange(const CsvField& field, int index, bool inside, std::string_view ran
   return false;
 }
 
+// What a star can have, with room to spare: Barnard's star moves 1030"/century, Proxima Centauri
+// has a parallax of 0.77" (10" would be 0.1 parsec), the fastest stars known run at under
+// 2000 km/s. A value beyond these is
+// a slip of the keyboard or a column out of place, and would give wild places.
+constexpr double kMostProperMotion = 2000.0;  // arcseconds per century, on the sky
+constexpr double kMostPmRa = 100000.0;        // seconds of time per century, near the poles
+constexpr float kMostParallax = 10.0f;        // arcseconds: 0.1 parsec
+constexpr float kMostRadialVelocity = 3000.0f;  // km/s
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
 bool StarFromFields(const std::vector<CsvField>& f, CatalogStar& star, std::string& problem) {
   if (f.size() != kFieldCount) {
     problem = std::to_string(f.size()) + " fields, 10 expected (" +
@@ -181,10 +191,22 @@ bool StarFromFields(const std::vector<CsvField>& f, CatalogStar& star, std::stri
          InRange(f[3], 3, star.ra >= 0.0 && star.ra < 24.0, "0 <= ra < 24 (hours)", problem) &&
          TakeNumber(f[4], 4, star.dec, problem) &&
          InRange(f[4], 4, star.dec >= -90.0 && star.dec <= 90.0, "-90 <= dec <= +90 (degrees)", problem) &&
-         TakeNumber(f[5], 5, star.pmRa, problem) && TakeNumber(f[6], 6, star.pmDec, problem) &&
+         TakeNumber(f[5], 5, star.pmRa, problem) &&
+         InRange(f[5], 5,
+                 std::fabs(star.pmRa) <= kMostPmRa &&
+                     std::fabs(star.pmRa) * 15.0 * std::cos(star.dec * kRadiansPerDegree) <= kMostProperMotion,
+                 "|15 pmRa cos dec| <= 2000 (arcseconds per century) and |pmRa| <= 100000 (seconds of time)",
+                 problem) &&
+         TakeNumber(f[6], 6, star.pmDec, problem) &&
+         InRange(f[6], 6, std::fabs(star.pmDec) <= kMostProperMotion, "-2000 <= pmDec <= +2000 (arcseconds per century)",
+                 problem) &&
          TakeNumber(f[7], 7, star.parallax, problem) &&
          InRange(f[7], 7, star.parallax >= 0.0f, "parallax >= 0 (arcseconds; 0 if unknown)", problem) &&
+         InRange(f[7], 7, star.parallax <= kMostParallax, "parallax <= 10 (arcseconds; the nearest star has 0.77)",
+                 problem) &&
          TakeNumber(f[8], 8, star.radialVelocity, problem) &&
+         InRange(f[8], 8, std::fabs(star.radialVelocity) <= kMostRadialVelocity,
+                 "-3000 <= radialVelocity <= +3000 (km/s)", problem) &&
          TakeNumber(f[9], 9, star.magnitude, problem);
 }
 
@@ -280,6 +302,8 @@ std::int16_t ParseCatalogCsv(std::string_view text, std::string_view sourceName,
   bool firstLine = true;
   int lineNumber = 0;
   std::size_t pos = 0;
+  // The byte-order mark a spreadsheet writes before UTF-8 text.
+  if (text.starts_with("\xEF\xBB\xBF")) pos = 3;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();

@@ -28,9 +28,11 @@ inline constexpr int kMaxCatalogRecords = 32767;
 // Parses CSV text into objects. text: the whole file; sourceName: the file name for messages.
 // Result 0 with stars filled, or 1 with error set to "sourceName:line: what is wrong" (or
 // "sourceName: ..." for faults of the whole file) and stars empty. Numbers must be finite and
-// read completely, ra within 0 <= h < 24, dec within -90..+90, parallax 0 or more; names may
-// have at most 8 characters, all printable ASCII; blank lines are skipped; a file without
-// objects is an error.
+// read completely, ra within 0 <= h < 24, dec within -90..+90, the proper motion at most
+// 2000"/century in each direction on the sky (and pmRa at most 100000 s/century), parallax 0 to 10",
+// radial velocity within +-3000 km/s; names may have at most 8 characters, all printable ASCII;
+// blank lines are skipped, and a UTF-8 byte-order mark at the start; a file without objects is an
+// error.
 std::int16_t ParseCatalogCsv(std::string_view text, std::string_view sourceName,
                              std::vector<CatalogStar>& stars, std::string& error);
 

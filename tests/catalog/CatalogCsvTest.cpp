@@ -417,6 +417,68 @@ TEST_F(CatalogCsvTest, ToolReplacesOnlyARegularFileThatIsNotTheInput) {
   }
 }
 
+// Values no star can have are refused with the line they are on, as the ranges of ra and dec are;
+// the largest values a star has are kept.
+TEST_F(CatalogCsvTest, ToolRefusesMotionsAndDistancesNoStarHas) {
+  struct Case {
+    const char* line;
+    const char* error;  // empty: the line is good
+  };
+  const Case cases[] = {
+      {"B,,,1,2,1e30,4,0.5,6,7", "field 6 (pmRa): \"1e30\" is outside |15 pmRa cos dec| <= 2000"},
+      {"B,,,1,2,134,4,0.5,6,7", "field 6 (pmRa): \"134\" is outside |15 pmRa cos dec| <= 2000"},
+      {"B,,,1,89.99,200000,4,0.5,6,7", "field 6 (pmRa): \"200000\" is outside"},
+      {"B,,,1,2,3,1e30,0.5,6,7", "field 7 (pmDec): \"1e30\" is outside -2000 <= pmDec <= +2000"},
+      {"B,,,1,2,3,-2000.5,0.5,6,7", "field 7 (pmDec): \"-2000.5\" is outside -2000 <= pmDec <= +2000"},
+      {"B,,,1,2,3,4,10.5,6,7", "field 8 (parallax): \"10.5\" is outside parallax <= 10"},
+      {"B,,,1,2,3,4,1e30,6,7", "field 8 (parallax): \"1e30\" is outside parallax <= 10"},
+      {"B,,,1,2,3,4,0.5,3001,7", "field 9 (radialVelocity): \"3001\" is outside -3000 <= radialVelocity <= +3000"},
+      {"B,,,1,2,3,4,0.5,-1e30,7", "field 9 (radialVelocity): \"-1e30\" is outside"},
+      // Barnard's star, Proxima Centauri's parallax, a pmRa near the pole.
+      {"BARNARD,,,17.963472,4.693391,-5.48,1032.8,0.549,-110.5,9.5", ""},
+      {"PROXIMA,,,14.495,-62.68,-249,77,0.76813,-22.4,11.1", ""},
+      {"B,,,1,89.99,50000,4,0.5,6,7", ""},
+  };
+  const std::string input = PathOf("in.csv");
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove(dir_ / "NEW.CAT", ignored);
+    WriteText("in.csv", std::string("name1,name2,name3,ra,dec,pmRa,pmDec,parallax,radialVelocity,magnitude\n") +
+                            "A,,,1,2,3,4,0.5,6,7\n" + c.line + "\n");
+    std::string out;
+    std::string err;
+    const int status = RunTool("build " + Quote(input) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err);
+    if (*c.error == '\0') {
+      EXPECT_EQ(status, 0) << c.line << ": " << err;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.line;
+    EXPECT_EQ(err.rfind("deskeph-catalog: " + input + ":3: " + c.error, 0), 0u) << c.line << ": " << err;
+    EXPECT_FALSE(fs::exists(dir_ / "NEW.CAT")) << c.line;
+  }
+}
+
+// A spreadsheet's UTF-8 byte-order mark before the column names is skipped; the lines keep their
+// numbers.
+TEST_F(CatalogCsvTest, ToolSkipsAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string out;
+  std::string err;
+  WriteText("in.csv", bom + "name1,name2,name3,ra,dec,pmRa,pmDec,parallax,radialVelocity,magnitude\r\n"
+                              "A,,,1,2,3,4,0.5,6,7\r\n");
+  ASSERT_EQ(RunTool("build " + Quote(PathOf("in.csv")) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err), 0) << err;
+  ASSERT_EQ(RunTool("list " + Quote(PathOf("NEW.CAT")), dir_, out, err), 0) << err;
+  EXPECT_EQ(out, std::string(kCatalogCsvColumns) + "\nA,,,1,2,3,4,0.5,6,7\n");
+  // Without column names, the first object's name starts after the mark.
+  WriteText("in.csv", bom + "A,,,1,2,3,4,0.5,6,7\nB,,,1,two,3,4,5,6,7\n");
+  EXPECT_EQ(RunTool("build " + Quote(PathOf("in.csv")) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err), 1);
+  EXPECT_EQ(err, "deskeph-catalog: " + PathOf("in.csv") + ":2: field 5 (dec): \"two\" is not a number\n");
+  std::vector<CatalogStar> stars;
+  std::string error;
+  ASSERT_EQ(ParseCatalogCsv(bom + "A,,,1,2,3,4,0.5,6,7\n", "in.csv", stars, error), 0) << error;
+  EXPECT_EQ(View(stars.at(0).name1), "A       ");
+}
+
 TEST_F(CatalogCsvTest, ToolCountsWhatItWrote) {
   std::string out;
   std::string err;
