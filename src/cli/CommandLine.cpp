@@ -276,9 +276,9 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       options.defaults = std::string(value);
       return true;
     case kOutput:
-      // F2 reads the name into 40 characters, trailing blanks dropped.
-      if (value.find_first_not_of(' ') == std::string_view::npos || value.size() > 40 || value.back() == ' ') {
-        error = "--output " + quoted + ": give a file name of 1 to 40 characters, not ending in a blank";
+      // Any path; F2 drops trailing blanks from a name, so one that ends in a blank would be another file.
+      if (value.find_first_not_of(' ') == std::string_view::npos || value.back() == ' ') {
+        error = "--output " + quoted + ": give a file name, not ending in a blank";
         return false;
       }
       options.output = std::string(value);

@@ -132,3 +132,28 @@ TEST_F(CommandLineProcess, InstalledProgramFindsItsCatalogsFromAnyDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// --output takes any path, an absolute one of any length among them, as F2's file; the records
+// are those of --format records.
+TEST_F(CommandLineProcess, OutputTakesAnyPath) {
+  const std::filesystem::path deep = directory_ / std::string(60, 'd') / std::string(60, 'e');
+  std::filesystem::create_directories(deep);
+  const std::string names[] = {(deep / "report.txt").string(), (directory_ / "a name with blanks.txt").string(),
+                               "relative/" + std::string(50, 'r') + ".txt"};
+  std::filesystem::create_directories(directory_ / "relative");
+  const std::string records = Run(kProgram + " sidereal --lines 3 --format records").out;
+  ASSERT_FALSE(records.empty());
+  for (const std::string& name : names) {
+    const Process p = Run(kProgram + " sidereal --lines 3 --output '" + name + "'");
+    EXPECT_EQ(p.status, 0) << name << ": " << p.errors;
+    const std::filesystem::path path = name[0] == '/' ? std::filesystem::path(name) : directory_ / name;
+    EXPECT_EQ(deskeph::testing::ReadAll(path), records) << name;
+  }
+  for (const char* bad : {"' '", "'ends in a blank '", "''"}) {
+    EXPECT_EQ(Run(kProgram + " sidereal --output " + bad).status, 2) << bad;
+  }
+}
+
+}  // namespace
