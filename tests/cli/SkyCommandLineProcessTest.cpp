@@ -295,3 +295,78 @@ TEST_F(SkyProcess, DefaultsFileValuesAreCheckedAsTheOptionsAre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every line of tonight within 80 columns, a planet seen in two stretches among them.
+TEST_F(SkyProcess, TonightStaysWithin80Columns) {
+  const char* nights[] = {
+      " --lat 78.2 --lon 15.6 --zone 1 --start 1991-11-20",
+      " --lat 78.2 --lon 15.6 --zone 1 --start 1991-06-20",
+      " --lat -78 --lon 166 --zone 12 --start 1991-06-21",
+      " --lat 89.9 --lon 0 --zone 0 --start 1991-03-20",
+      " --lat 69.65 --lon 18.96 --zone 1 --start 2027-12-10 --year 2027",
+      " --lat 0 --lon -179.9 --zone -12 --start 1991-09-01",
+      " --lat 40 --lon -90 --zone -6 --start 1991-12-10",
+  };
+  for (const char* night : nights) {
+    const Process p = Run("LC_ALL=C.UTF-8 " + kProgram + " tonight" + night);
+    ASSERT_EQ(p.status, 0) << night << ": " << p.errors;
+    for (const std::string& line : Lines(p.out)) EXPECT_LE(Columns(line), 80u) << night << ": " << line;
+  }
+  // The two stretches of Jupiter at 78.2 N, the second under the first.
+  const Process svalbard = Run(kProgram + " tonight" + std::string(nights[0]) + " --format csv");
+  int stretches = 0;
+  for (const std::string& line : Lines(svalbard.out)) stretches += line.rfind("jupiter,visible-from,", 0) == 0;
+  EXPECT_EQ(stretches, 2) << svalbard.out;
+}
+
+// A Moon or planet that neither rises nor sets is said to be up all night or never to rise, in
+// words and as csv rows; the Moon's rise and set read in the order they happen.
+TEST_F(SkyProcess, TonightSaysWhichBodiesStayUpAndWhichNeverRise) {
+  const std::string tromso = " tonight --year 2027 --lat 69.65 --lon 18.96 --zone 1 --start 2027-12-10";
+  const Process text = Run(kProgram + tromso);
+  ASSERT_EQ(text.status, 0) << text.errors;
+  const Process csv = Run(kProgram + tromso + " --format csv");
+  struct Case {
+    const char* object;
+    const char* words;  // the start of its line
+    const char* event;
+  };
+  const Case cases[] = {
+      {"moon", " Moon     up all night ", "up-all-night"},
+      {"uranus", " Uranus   up all night ", "up-all-night"},
+      {"mercury", " Mercury  never rises ", "down-all-night"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(text.out.find(std::string("\n") + c.words), std::string::npos) << c.object << "\n" << text.out;
+    const std::vector<std::string> row = TonightRow(csv.out, c.object, c.event);
+    ASSERT_EQ(row.size(), 6u) << c.object << "\n" << csv.out;
+    EXPECT_EQ(row[2], "2027-12-11T00:00:00+01:00") << c.object;  // at midnight
+    EXPECT_TRUE(TonightRow(csv.out, c.object, "rise").empty()) << c.object;
+    EXPECT_TRUE(TonightRow(csv.out, c.object, "set").empty()) << c.object;
+  }
+  // A body that rises or sets has neither row.
+  EXPECT_TRUE(TonightRow(csv.out, "jupiter", "up-all-night").empty());
+  EXPECT_TRUE(TonightRow(csv.out, "jupiter", "down-all-night").empty());
+
+  // Through a month at 40 N the Moon's line names its rise and set in the order of their times.
+  int setsFirst = 0;
+  for (int day = 1; day <= 30; ++day) {
+    const std::string where = " tonight --lat 40 --lon -90 --zone -6 --start 1991-09-" + std::string(day < 10 ? "0" : "") +
+                              std::to_string(day);
+    const std::vector<std::string> rise = TonightRow(Run(kProgram + where + " --format csv").out, "moon", "rise");
+    const std::vector<std::string> set = TonightRow(Run(kProgram + where + " --format csv").out, "moon", "set");
+    const std::string out = Run(kProgram + where).out;
+    const std::size_t line = out.find("\n Moon     ");
+    ASSERT_NE(line, std::string::npos) << where;
+    const std::string moon = out.substr(line + 1, out.find('\n', line + 1) - line - 1);
+    if (rise.empty() || set.empty()) continue;
+    const bool setBeforeRise = set[2] < rise[2];
+    setsFirst += setBeforeRise;
+    EXPECT_EQ(moon.find("sets") < moon.find("rises"), setBeforeRise) << where << ": " << moon;
+  }
+  EXPECT_GT(setsFirst, 5);
+}
+
+}  // namespace
