@@ -5,6 +5,7 @@
 
 #include "cli/CsvTable.h"
 #include "cli/EventsReport.h"
+#include "events/LocalEclipseType.h"
 #include "shell/DateConversion.h"
 
 namespace deskeph::cli {
@@ -54,6 +55,17 @@ std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+// The kind at the place as the views write it: partial, annular, total, penumbral, or none.
+std::string LocalTypeName(const EclipseRow& row) {
+  const std::optional<EclipseType> type = events::LocalEclipseType(row);
+  return type ? std::string(EclipseTypeName(*type)) : std::string("none");
+}
+
+// The tag of the place in a calendar event's UID: latitude and longitude to 1e-4 degree.
+std::string PlaceTag(const ephemeris::GeodeticPlace& place) {
+  return Format("%+.4f", place.latitude) + Format("%+.4f", place.longitude) + Format("%+.0fm", place.height);
 }
 
 // Degrees with a hemisphere letter: "25.29 N", "104.14 W".
@@ -119,8 +131,8 @@ void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
     text += "  At the place: no eclipse (the penumbra passes by)\n";
     return;
   }
-  text += std::string("  At the place: ") + (local.visible ? "seen" : "not seen (the Sun is below the horizon)") +
-          "\n";
+  text += "  At the place: " + LocalTypeName(row) + " eclipse, " +
+          (local.visible ? "seen" : "not seen (the Sun is below the horizon)") + "\n";
   const struct {
     std::string_view label;
     const std::optional<LocalInstant>& at;
@@ -252,7 +264,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
       "central_duration_s,p1,u1,u2,u3,u4,p4";
   if (settings.place) {
     text += ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
-            "local_altitude_max";
+            "local_altitude_max,local_type";
   }
   text += "\r\n";
   for (const EclipseRow& row : rows) {
@@ -273,6 +285,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
         line += ",,,,,,,,";
       }
       if (local.maximum) line += CsvNumber(local.maximum->altitude);
+      line += "," + LocalTypeName(row);
     }
     text += line + "\r\n";
   }
@@ -289,14 +302,30 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
     const bool solar = row.kind == EclipseKind::kSolar;
     const std::string kind = solar ? "solar" : "lunar";
     const double greatest = UtOf(row, row.jd);
-    const double first = UtOf(row, row.contacts[events::kP1].value_or(row.jd));
-    const double last = UtOf(row, row.contacts[events::kP4].value_or(row.jd));
+    double first = UtOf(row, row.contacts[events::kP1].value_or(row.jd));
+    double last = UtOf(row, row.contacts[events::kP4].value_or(row.jd));
+    // At a place a solar eclipse's event runs from the first to the last contact there.
+    const bool here = settings.place && row.local;
+    if (here && solar && row.local->c1 && row.local->c4) {
+      first = UtOf(row, row.local->c1->jd);
+      last = UtOf(row, row.local->c4->jd);
+    }
     // A partial or total lunar eclipse by its umbral magnitude, as almanacs give it.
     const bool umbral = !solar && row.type != EclipseType::kPenumbral && row.umbralMagnitude;
     std::string summary = std::string(TypeName(row.type)) + " " + kind + " eclipse, " +
                           (solar ? "" : umbral ? "umbral " : "penumbral ") + "magnitude " +
                           Format("%.3f", umbral ? *row.umbralMagnitude : row.magnitude);
     summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    if (here) {
+      const std::optional<events::EclipseType> type = events::LocalEclipseType(row);
+      if (!type) {
+        summary += "; none at the place";
+      } else if (solar && row.local->magnitude) {
+        summary += "; " + LocalTypeName(row) + " at the place" + Format(", magnitude %.3f", *row.local->magnitude);
+      } else {
+        summary += "; " + LocalTypeName(row) + " at the place" + (row.local->visible ? "" : ", not seen");
+      }
+    }
     std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma);
     if (row.umbralMagnitude) {
       description += Format(", penumbral magnitude %.3f", row.magnitude) +
@@ -320,7 +349,8 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
       }
     }
     IcsLine(out, "BEGIN:VEVENT");
-    IcsLine(out, "UID:" + kind + "-eclipse-" + IcsTime(greatest) + "@deskeph");
+    IcsLine(out, "UID:" + kind + "-eclipse-" + IcsTime(greatest) + (here ? "-" + PlaceTag(*settings.place) : "") +
+                     "@deskeph");
     // The stamp is the instant of greatest eclipse, so that the same tables give the same file.
     IcsLine(out, "DTSTAMP:" + IcsTime(greatest));
     IcsLine(out, "DTSTART:" + IcsTime(first));
