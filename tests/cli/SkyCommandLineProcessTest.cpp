@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -367,6 +368,56 @@ TEST_F(SkyProcess, TonightSaysWhichBodiesStayUpAndWhichNeverRise) {
     EXPECT_EQ(moon.find("sets") < moon.find("rises"), setBeforeRise) << where << ": " << moon;
   }
   EXPECT_GT(setsFirst, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A day with two crossings of a twilight altitude keeps both in the csv, the second in its _2
+// column, as the rises and sets do; each is a true crossing of the Sun's centre (altaz a minute
+// before and after).
+TEST_F(SkyProcess, ExactTwilightCsvKeepsSecondCrossings) {
+  const std::string place = " --lat 40 --lon -75 --zone 0";
+  const Process csv = Run(kProgram + " riseset SUN --twilight --exact --format csv --start 1991-08-25 --lines 14" + place);
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  const std::vector<std::string> lines = Lines(csv.out);
+  const std::vector<std::string> header = Fields(lines.at(0));
+  const char* levels[] = {"civil", "nautical", "astronomical"};
+  const double altitudes[] = {-6.0, -12.0, -18.0};
+  int seconds = 0;
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    const std::vector<std::string> f = Fields(lines[l]);
+    ASSERT_EQ(f.size(), header.size()) << lines[l];
+    for (int i = 0; i < 3; ++i) {
+      for (const char* which : {"_dawn", "_dusk"}) {
+        const std::string first = std::string(levels[i]) + which;
+        const auto column = [&](const std::string& name) {
+          return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+        };
+        ASSERT_LT(column(first + "_2"), header.size()) << first;
+        const std::string second = f[column(first + "_2")];
+        if (second.empty()) continue;
+        ++seconds;
+        EXPECT_LT(f[column(first)], second) << lines[l];
+        // The Sun's centre crosses the level within the minute around the csv's time.
+        const std::string at = second.substr(0, 19);
+        const Process sky = Run(kProgram + " altaz SUN --format csv --interval 2m --lines 2" + place + " --start " +
+                                at.substr(0, 17) + "00");
+        const std::string altitudeThen = Fields(Lines(sky.out).at(1))[3];
+        const std::string altitudeAfter = Fields(Lines(sky.out).at(2))[3];
+        const double a = std::stod(altitudeThen) - altitudes[i];
+        const double b = std::stod(altitudeAfter) - altitudes[i];
+        EXPECT_LT(a * b, 0.0) << second << ": " << sky.out;
+      }
+    }
+  }
+  // 1991 Sep 1 has civil dusks at 00:01:30 and at 23:59:53.
+  EXPECT_GE(seconds, 1);
+  const std::vector<std::string> september1 = Fields(lines.at(8));
+  EXPECT_EQ(september1[0], "1991-09-01");
+  EXPECT_EQ(september1[15], "1991-09-01T00:01:30+00:00");
+  EXPECT_EQ(september1[21], "1991-09-01T23:59:53+00:00");
 }
 
 }  // namespace
