@@ -157,3 +157,32 @@ TEST_F(CommandLineProcess, OutputTakesAnyPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader that closes the pipe early ends the program quietly with the table's own status; a
+// full disk is still an error.
+TEST_F(CommandLineProcess, AReaderThatStopsEarlyEndsTheProgramQuietly) {
+  struct Case {
+    const char* arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {" sidereal --lines 5000", 0},
+      {" sidereal --lines 5000 --format csv", 0},
+      {" apparent MOON --start 2448240.5 --interval 0.05 --lines 9000", 3},  // runs past the span
+      {" events --format csv", 0},
+  };
+  for (const Case& c : cases) {
+    const Process p = Run("sh -c '" + kProgram + c.arguments + " 2> err.log; echo $? > status' | head -1");
+    EXPECT_EQ(p.out.find('\n'), p.out.size() - 1) << c.arguments << ": " << p.out;
+    const std::string errors = ReadAll(directory_ / "err.log");
+    EXPECT_EQ(errors.find("could not be written"), std::string::npos) << c.arguments << ": " << errors;
+    EXPECT_EQ(ReadAll(directory_ / "status"), std::to_string(c.status) + "\n") << c.arguments << ": " << errors;
+  }
+  const Process full = Run(kProgram + " sidereal --lines 5 > /dev/full");
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.errors, "deskeph: standard output could not be written\n");
+}
+
+}  // namespace
