@@ -228,7 +228,7 @@ std::string EventsText(const std::vector<PhenomenonRow>& rows, const EventsHeadi
 }
 
 std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
-  std::string text = "julian_date_tdt,date_time_ut,event,object,value\n";
+  std::string text = "julian_date_tdt,date_time_ut,event,object,value\r\n";
   for (const PhenomenonRow& row : rows) {
     const shell::DateAndClock t = shell::RoundedDateAndClock(UtOf(row, heading), 1000);
     char when[48];
@@ -236,7 +236,7 @@ std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeadin
                   static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
                   static_cast<long long>(t.minute), static_cast<long long>(t.second));
     text += CsvNumber(row.jd) + "," + when + "," + std::string(EventName(row.kind)) + "," +
-            CsvField(EventObject(row)) + "," + CsvNumber(row.value) + "\n";
+            CsvField(EventObject(row)) + "," + CsvNumber(row.value) + "\r\n";
   }
   return text;
 }

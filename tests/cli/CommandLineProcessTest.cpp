@@ -186,3 +186,41 @@ TEST_F(CommandLineProcess, AReaderThatStopsEarlyEndsTheProgramQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every csv is RFC 4180: each record ends with CR LF, no bare LF or CR anywhere, and every record
+// has the header's number of fields (none of the reports quotes a line break).
+TEST_F(CommandLineProcess, EveryCsvEndsItsRecordsWithCrLf) {
+  const char* reports[] = {
+      " sidereal --lines 3",          " apparent MARS --lines 3",      " riseset SUN --twilight --lines 3",
+      " navigation ALL",              " daily",                        " physical MARS --lines 3",
+      " events --days 40",            " altaz SUN --lines 3",          " tonight",
+      " riseset SUN --exact --twilight --lines 3", " eclipses --lat 40 --lon -90",
+      " apparent MOON --topocentric --lines 3",
+  };
+  for (const char* report : reports) {
+    const Process p = Run(kProgram + report + " --format csv");
+    ASSERT_EQ(p.status, 0) << report << ": " << p.errors;
+    ASSERT_TRUE(p.out.ends_with("\r\n")) << report;
+    std::size_t fields = 0;
+    std::size_t start = 0;
+    while (start < p.out.size()) {
+      const std::size_t end = p.out.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << report;
+      const std::string record = p.out.substr(start, end - start);
+      EXPECT_EQ(record.find_first_of("\r\n"), std::string::npos) << report << ": " << record;
+      std::size_t count = 1;
+      bool quoted = false;
+      for (char c : record) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) ++count;
+      }
+      if (start == 0) fields = count;
+      EXPECT_EQ(count, fields) << report << ": " << record;
+      start = end + 2;
+    }
+  }
+}
+
+}  // namespace
