@@ -1,6 +1,7 @@
 // deskeph: the desk ephemeris for 1991, or with --year for any year from 1960 to 2059. Without
 // arguments (or with --defaults and --year alone) it wires the terminal to one session and runs
 // the menu; otherwise the command line runs one report.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,10 @@ bool WriteAll(std::FILE* stream, const std::string& bytes) {
   return std::fflush(stream) == 0;
 }
 
+// A reader that stopped reading (`| head -1`) closed the pipe: the rest is not wanted, which is
+// no fault. A full disk or an input-output error is one.
+bool ReaderWentAway() { return errno == EPIPE; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,8 +34,11 @@ int main(int argc, char** argv) {
     const int status = deskeph::cli::RunCommandLine(argc, argv, out, errors, &defaultsPath, &loadedYear);
     if (status != deskeph::cli::kRunInteractive) {
       // A closed standard output is /dev/null by now: a table written there would be lost unsaid.
+      errno = 0;
       const bool written = (outputOpen || out.empty()) && WriteAll(stdout, out);
+      const bool readerGone = !written && outputOpen && ReaderWentAway();
       WriteAll(stderr, errors);
+      if (readerGone) return status;
       if (!written) {
         std::fputs("deskeph: standard output could not be written\n", stderr);
         return deskeph::cli::kExitUsage;

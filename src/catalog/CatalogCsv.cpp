@@ -10,6 +10,9 @@
 #include <random>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace deskeph::catalog {
 
 namespace {
@@ -167,6 +170,16 @@ bool InRange(const CsvField& field, int index, bool inside, std::string_view ran
   return false;
 }
 
+// What a star can have, with room to spare: Barnard's star moves 1030"/century, Proxima Centauri
+// has a parallax of 0.77" (10" would be 0.1 parsec), the fastest stars known run at under
+// 2000 km/s. A value beyond these is
+// a slip of the keyboard or a column out of place, and would give wild places.
+constexpr double kMostProperMotion = 2000.0;  // arcseconds per century, on the sky
+constexpr double kMostPmRa = 100000.0;        // seconds of time per century, near the poles
+constexpr float kMostParallax = 10.0f;        // arcseconds: 0.1 parsec
+constexpr float kMostRadialVelocity = 3000.0f;  // km/s
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
 bool StarFromFields(const std::vector<CsvField>& f, CatalogStar& star, std::string& problem) {
   if (f.size() != kFieldCount) {
     problem = std::to_string(f.size()) + " fields, 10 expected (" +
@@ -178,10 +191,22 @@ bool StarFromFields(const std::vector<CsvField>& f, CatalogStar& star, std::stri
          InRange(f[3], 3, star.ra >= 0.0 && star.ra < 24.0, "0 <= ra < 24 (hours)", problem) &&
          TakeNumber(f[4], 4, star.dec, problem) &&
          InRange(f[4], 4, star.dec >= -90.0 && star.dec <= 90.0, "-90 <= dec <= +90 (degrees)", problem) &&
-         TakeNumber(f[5], 5, star.pmRa, problem) && TakeNumber(f[6], 6, star.pmDec, problem) &&
+         TakeNumber(f[5], 5, star.pmRa, problem) &&
+         InRange(f[5], 5,
+                 std::fabs(star.pmRa) <= kMostPmRa &&
+                     std::fabs(star.pmRa) * 15.0 * std::cos(star.dec * kRadiansPerDegree) <= kMostProperMotion,
+                 "|15 pmRa cos dec| <= 2000 (arcseconds per century) and |pmRa| <= 100000 (seconds of time)",
+                 problem) &&
+         TakeNumber(f[6], 6, star.pmDec, problem) &&
+         InRange(f[6], 6, std::fabs(star.pmDec) <= kMostProperMotion, "-2000 <= pmDec <= +2000 (arcseconds per century)",
+                 problem) &&
          TakeNumber(f[7], 7, star.parallax, problem) &&
          InRange(f[7], 7, star.parallax >= 0.0f, "parallax >= 0 (arcseconds; 0 if unknown)", problem) &&
+         InRange(f[7], 7, star.parallax <= kMostParallax, "parallax <= 10 (arcseconds; the nearest star has 0.77)",
+                 problem) &&
          TakeNumber(f[8], 8, star.radialVelocity, problem) &&
+         InRange(f[8], 8, std::fabs(star.radialVelocity) <= kMostRadialVelocity,
+                 "-3000 <= radialVelocity <= +3000 (km/s)", problem) &&
          TakeNumber(f[9], 9, star.magnitude, problem);
 }
 
@@ -229,6 +254,42 @@ void AppendNumber(T value, std::string& out) {
 
 std::string SystemError(int code) { return std::strerror(code); }
 
+// The file a write to path lands in: path itself, or the end of the chain of symbolic links it
+// starts (a link whose target does not exist yet names that target).
+std::string FollowLinks(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path current(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(current, ec);
+    if (ec || !fs::is_symlink(status)) break;
+    const fs::path link = fs::read_symlink(current, ec);
+    if (ec) break;
+    current = link.is_absolute() ? link : current.parent_path() / link;
+  }
+  return current.string();
+}
+
+// Checks the file that will be replaced. Result 0 with exists and mode set, or 1 with error set.
+std::int16_t CheckReplacedFile(const std::string& target, const std::string& named, bool& exists,
+                               mode_t& mode, std::string& error) {
+  struct stat status {};
+  exists = false;
+  if (lstat(target.c_str(), &status) != 0) {
+    if (errno == ENOENT) return 0;
+    error = "cannot write " + named + ": " + SystemError(errno);
+    return 1;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error = "cannot write " + named + ": it exists and is not a regular file";
+    return 1;
+  }
+  exists = true;
+  mode = status.st_mode & 07777;
+  return 0;
+}
+
+
 }  // namespace
 
 std::int16_t ParseCatalogCsv(std::string_view text, std::string_view sourceName,
@@ -241,6 +302,8 @@ std::int16_t ParseCatalogCsv(std::string_view text, std::string_view sourceName,
   bool firstLine = true;
   int lineNumber = 0;
   std::size_t pos = 0;
+  // The byte-order mark a spreadsheet writes before UTF-8 text.
+  if (text.starts_with("\xEF\xBB\xBF")) pos = 3;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -343,14 +406,21 @@ std::int16_t WriteCatalogFile(const std::string& path, std::string_view catalogI
     EncodeCatalogRecord(stars[i], bytes.data() + (i + 1) * recordBytes);
   }
 
+  // Through a symbolic link the file it names is replaced, the link staying as it is; an
+  // existing file keeps its permissions.
+  const std::string targetName = FollowLinks(path);
+  struct stat replaced {};
+  const bool replacing = lstat(targetName.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+  const mode_t mode = replaced.st_mode & 07777;
+
   // A temporary in the target's directory, so that the final rename cannot cross file systems.
   namespace fs = std::filesystem;
-  const fs::path target(path);
+  const fs::path target(targetName);
   std::random_device entropy;
   std::string tempName;
   std::FILE* file = nullptr;
   for (int attempt = 0; attempt < 20 && file == nullptr; ++attempt) {
-    tempName = path + ".tmp" + std::to_string(entropy() % 1000000u);
+    tempName = targetName + ".tmp" + std::to_string(entropy() % 1000000u);
     file = std::fopen(tempName.c_str(), "wbx");
     if (file == nullptr && errno != EEXIST) break;
   }
@@ -358,8 +428,12 @@ std::int16_t WriteCatalogFile(const std::string& path, std::string_view catalogI
     error = "cannot create " + tempName + ": " + SystemError(errno);
     return 1;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeErrno = errno;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  int writeErrno = errno;
+  if (written && replacing && fchmod(fileno(file), mode) != 0) {
+    written = false;
+    writeErrno = errno;
+  }
   const bool closed = std::fclose(file) == 0;
   if (!written || !closed) {
     error = "cannot write " + tempName + ": " + SystemError(written ? errno : writeErrno);
@@ -376,6 +450,20 @@ std::int16_t WriteCatalogFile(const std::string& path, std::string_view catalogI
     return 1;
   }
   return 0;
+}
+
+std::int16_t CheckCatalogOutput(const std::string& inputPath, const std::string& outputPath,
+                                std::string& error) {
+  struct stat input {};
+  struct stat output {};
+  if (stat(inputPath.c_str(), &input) == 0 && stat(outputPath.c_str(), &output) == 0 &&
+      input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+    error = "cannot write " + outputPath + ": it is the input file " + inputPath;
+    return 1;
+  }
+  bool exists = false;
+  mode_t mode = 0;
+  return CheckReplacedFile(FollowLinks(outputPath), outputPath, exists, mode, error);
 }
 
 std::int16_t ReadWholeFile(const std::string& path, std::string& text, std::string& error) {

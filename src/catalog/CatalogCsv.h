@@ -28,9 +28,11 @@ inline constexpr int kMaxCatalogRecords = 32767;
 // Parses CSV text into objects. text: the whole file; sourceName: the file name for messages.
 // Result 0 with stars filled, or 1 with error set to "sourceName:line: what is wrong" (or
 // "sourceName: ..." for faults of the whole file) and stars empty. Numbers must be finite and
-// read completely, ra within 0 <= h < 24, dec within -90..+90, parallax 0 or more; names may
-// have at most 8 characters, all printable ASCII; blank lines are skipped; a file without
-// objects is an error.
+// read completely, ra within 0 <= h < 24, dec within -90..+90, the proper motion at most
+// 2000"/century in each direction on the sky (and pmRa at most 100000 s/century), parallax 0 to 10",
+// radial velocity within +-3000 km/s; names may have at most 8 characters, all printable ASCII;
+// blank lines are skipped, and a UTF-8 byte-order mark at the start; a file without objects is an
+// error.
 std::int16_t ParseCatalogCsv(std::string_view text, std::string_view sourceName,
                              std::vector<CatalogStar>& stars, std::string& error);
 
@@ -47,8 +49,9 @@ std::int16_t CheckCatalogId(std::string_view catalogId, std::string& error);
 
 // Writes a catalog file: header record with the count and catalogId, then the objects. The file
 // is written under a temporary name in the same directory and renamed over path only when
-// complete, so a failure leaves no partial file (and any older file at path untouched).
-// Result 0, or 1 with error set.
+// complete, so a failure leaves no partial file (and any older file at path untouched). A path
+// that is a symbolic link has the file it points to replaced (the link stays); an existing file
+// keeps its permission bits. Result 0, or 1 with error set.
 std::int16_t WriteCatalogFile(const std::string& path, std::string_view catalogId,
                               const std::vector<CatalogStar>& stars, std::string& error);
 
@@ -56,6 +59,12 @@ std::int16_t WriteCatalogFile(const std::string& path, std::string_view catalogI
 // Result 0, or 1 with error set (file missing, header unusable, fewer records than announced).
 std::int16_t ReadCatalogFile(const std::string& path, CatalogHeader& header,
                              std::vector<CatalogStar>& stars, std::string& error);
+
+// Checks before anything is read that a catalog file can be written to outputPath: it is not the
+// same file as inputPath (also through a link), and it either does not exist or is (or links to)
+// a regular file (not a directory, a device, a FIFO). Result 0, or 1 with error set.
+std::int16_t CheckCatalogOutput(const std::string& inputPath, const std::string& outputPath,
+                                std::string& error);
 
 // Reads a whole file as bytes into text. Result 0, or 1 with error set.
 std::int16_t ReadWholeFile(const std::string& path, std::string& text, std::string& error);

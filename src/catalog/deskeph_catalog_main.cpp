@@ -33,14 +33,18 @@ constexpr std::string_view kUsage =
     "  name1,name2,name3,ra,dec,pmRa,pmDec,parallax,radialVelocity,magnitude\n"
     "names of up to 8 printable ASCII characters (typed at the object prompts of deskeph); ra in\n"
     "hours (0 <= ra < 24) and dec in degrees (-90 to +90), mean place J2000.0; pmRa in seconds of\n"
-    "time and pmDec in arcseconds per Julian century; parallax in arcseconds (0 or more, 0 if\n"
-    "unknown); radial velocity in km/s; visual magnitude. Numbers must be finite.\n"
+    "time and pmDec in arcseconds per Julian century, each at most 2000\"/century on the sky\n"
+    "(15 pmRa cos dec; and |pmRa| <= 100000); parallax in arcseconds (0 to 10, 0 if unknown);\n"
+    "radial velocity in km/s (-3000 to +3000); visual magnitude. Numbers must be finite.\n"
+    "A UTF-8 byte-order mark at the start of IN.csv is skipped.\n"
     "The first line may hold column names. Put a name that contains a comma or a quote in\n"
     "double quotes, with each quote inside doubled.\n"
     "\n"
     "--id TEXT  the catalog identification shown when the catalog is loaded (at most 60\n"
     "           characters); by default \"User catalog built by deskeph-catalog from IN.csv\".\n"
-    "OUT.CAT is written completely or not at all.\n";
+    "OUT.CAT is written completely or not at all. It may not be IN.csv itself nor anything but a\n"
+    "regular file; an existing OUT.CAT keeps its permissions, and through a symbolic link the\n"
+    "file it points to is replaced.\n";
 
 void PrintError(const std::string& message) {
   std::fprintf(stderr, "deskeph-catalog: %s\n", message.c_str());
@@ -94,6 +98,10 @@ int Build(const std::vector<std::string>& args) {
   if (!idGiven) id = DefaultCatalogId(input);
   if (deskeph::catalog::CheckCatalogId(id, error) != 0) return UsageError(error);
 
+  if (deskeph::catalog::CheckCatalogOutput(input, output, error) != 0) {
+    PrintError(error);
+    return kExitFileError;
+  }
   std::string text;
   if (deskeph::catalog::ReadWholeFile(input, text, error) != 0) {
     PrintError(error);

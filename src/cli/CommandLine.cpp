@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "cli/InitialValueChecks.h"
 #include "cli/ReportTable.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
@@ -167,42 +168,42 @@ bool TakeValue(Option id, std::string_view value, CommandLineOptions& options, s
       return true;
     case Option::kInterval:
       if (!ParseStep(value, real)) {
-        error = "--interval " + quoted + ": not a step (days, or a number with d, h, m or s; 0 to 999 days)";
+        error = "--interval " + quoted + ": " + LimitText(InitialValue::kInterval);
         return false;
       }
       options.intervalDays = real;
       return true;
     case Option::kLines:
-      if (!ParseInteger(value, whole) || whole < 1 || whole > 32767) {
-        error = "--lines " + quoted + ": not a number of lines from 1 to 32767";
+      if (!ParseInteger(value, whole) || !WithinLimits(InitialValue::kLines, static_cast<double>(whole))) {
+        error = "--lines " + quoted + ": " + LimitText(InitialValue::kLines);
         return false;
       }
       options.lineCount = static_cast<int>(whole);
       return true;
     case Option::kLatitude:
-      if (!ParseReal(value, real) || real < -90.0 || real > 90.0) {
-        error = "--lat " + quoted + ": not a latitude in degrees from -90 to 90 (north positive)";
+      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kLatitude, real)) {
+        error = "--lat " + quoted + ": " + LimitText(InitialValue::kLatitude);
         return false;
       }
       options.latitude = real;
       return true;
     case Option::kLongitude:
-      if (!ParseReal(value, real) || real < -360.0 || real > 360.0) {
-        error = "--lon " + quoted + ": not a longitude in degrees from -360 to 360 (east positive)";
+      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kLongitude, real)) {
+        error = "--lon " + quoted + ": " + LimitText(InitialValue::kLongitude);
         return false;
       }
       options.longitude = real;
       return true;
     case Option::kZone:
-      if (!ParseInteger(value, whole) || whole < -23 || whole > 23) {
-        error = "--zone " + quoted + ": not a whole number of hours from -23 to 23 (zone time minus UT)";
+      if (!ParseInteger(value, whole) || !WithinLimits(InitialValue::kZone, static_cast<double>(whole))) {
+        error = "--zone " + quoted + ": " + LimitText(InitialValue::kZone);
         return false;
       }
       options.timeZone = static_cast<int>(whole);
       return true;
     case Option::kHeight:
-      if (!ParseReal(value, real) || real < shell::kLowestHeight || real > shell::kHighestHeight) {
-        error = "--height " + quoted + ": not a height in metres above the WGS84 ellipsoid from -12000 to 100000";
+      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kHeight, real)) {
+        error = "--height " + quoted + ": " + LimitText(InitialValue::kHeight);
         return false;
       }
       options.height = real;
@@ -222,9 +223,9 @@ bool TakeValue(Option id, std::string_view value, CommandLineOptions& options, s
       options.defaults = std::string(value);
       return true;
     case Option::kOutput:
-      // F2 reads the name into 40 characters, trailing blanks dropped.
-      if (value.find_first_not_of(' ') == std::string_view::npos || value.size() > 40 || value.back() == ' ') {
-        error = "--output " + quoted + ": give a file name of 1 to 40 characters, not ending in a blank";
+      // Any path; F2 drops trailing blanks from a name, so one that ends in a blank would be another file.
+      if (value.find_first_not_of(' ') == std::string_view::npos || value.back() == ' ') {
+        error = "--output " + quoted + ": give a file name, not ending in a blank";
         return false;
       }
       options.output = std::string(value);
@@ -286,10 +287,8 @@ bool ParseDate(std::string_view text, double& julianDate) {
     return true;
   }
   if (value <= 999.0) return false;
-  // yymmdd.hhmmss: the month and day must be there; the menu's conversion does the rest.
-  const int month = static_cast<int>(std::fmod(value, 10000.0) / 100.0);
-  const int day = static_cast<int>(std::fmod(value, 100.0));
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  // yymmdd.hhmmss: a day of the calendar and a time of day; the menu's conversion does the rest.
+  if (!IsCalendarYymmdd(value)) return false;
   shell::DateConverter converter;
   julianDate = converter.ConvertEnteredDate(value);
   return true;
@@ -315,7 +314,7 @@ bool ParseStep(std::string_view text, double& days) {
   if (!ParseReal(text, value) || value < 0.0) return false;
   days = value * unit;
   // Larger values would be read by the menu's conversion as calendar dates.
-  return days <= 999.0;
+  return WithinLimits(InitialValue::kInterval, days);
 }
 
 std::string_view ReportName(ReportKind kind) { return RowOf(kind).name; }

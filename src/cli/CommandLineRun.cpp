@@ -12,7 +12,9 @@
 #include "catalog/CatalogStarSource.h"
 #include "catalog/ChangeCatalog.h"
 #include "cli/CommandLineMessages.h"
+#include "cli/InitialValueChecks.h"
 #include "cli/ReportTable.h"
+#include "cli/TablesOfTheYear.h"
 #include "platform/DataDirectory.h"
 #include "reports/ReportObjects.h"
 #include "shell/DateConversion.h"
@@ -117,13 +119,15 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     Say(errors, "--defaults '" + defaultsPath + "': " + reason);
     return kExitUsage;
   }
-  if (shell::LoadDefaults(values, objects.sink, defaultsPath) == shell::DefaultsFile::kUnreadable) {
+  const shell::DefaultsRead read = shell::LoadDefaults(values, objects.sink, defaultsPath);
+  if (read.file == shell::DefaultsFile::kUnreadable) {
     if (options.defaults) {
       Say(errors, "--defaults '" + defaultsPath + "': not a defaults file (six values in their columns)");
       return kExitUsage;
     }
     Say(errors, "warning: DE.DFT could not be read; the built-in default values are used");
   }
+  KeepDefaultsStartInYear(options, year, defaultsPath, values, errors);
 
   // The start and the step as the menu's reports would convert them, then the options over
   // them; a report then receives a Julian date and days, which its conversion keeps as they are.
@@ -136,6 +140,11 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
     return kExitUsage;
   }
   if (options.startDate) start = *options.startDate;
+  if (const std::string problem = CheckDefaultsValues(options, values, start, interval, read, defaultsPath);
+      !problem.empty()) {
+    Say(errors, problem);
+    return kExitUsage;
+  }
   values.startDate = start;
   values.interval = options.intervalDays.value_or(interval);
   if (options.lineCount) values.lineCount = static_cast<std::int16_t>(*options.lineCount);
@@ -166,6 +175,8 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (result.status.refused()) {
     if (createdOutput) RemoveIfCreatedEmpty(*options.output);
     Say(errors, RefusalMessage(result.status.refusal, options, result, year));
+    // A start outside the loaded tables: which tables would have it.
+    if (result.status.refusal == Refusal::kOutsideSpan) errors += TablesAdvice(year, values.startDate);
     return kExitUsage;
   }
   if (objects.sink.writeError != 0) {
@@ -176,6 +187,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   out = std::move(result.out);
   if (result.status.kind == ReportStatus::Kind::kEndedAtSpanEdge) {
     Say(errors, ephemeris::SpanMessage(result.status.side).substr(1));
+    errors += TablesAdvice(year, values.startDate);
     return kExitEndedEarly;
   }
   return kExitDone;

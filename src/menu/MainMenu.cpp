@@ -67,6 +67,10 @@ int MainProgram::Run() {
   console_.HideCursor();
   DrawMenu();
   LoadDefaults(values_, sink_, defaultsPath);
+  if (yearChosen && KeepStartInsideTables(values_, year, firstDate, lastDate)) {
+    sink_.Message({"Start date in DE.DFT is outside the tables of " + std::to_string(year) + "."});
+    sink_.Message({"The start date of " + std::to_string(year) + " will be used."});
+  }
   while (true) {
     const platform::Key key = console_.ReadKey();
     const int scan = key.scanCode;

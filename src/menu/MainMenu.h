@@ -26,6 +26,12 @@ class MainProgram {
   // The defaults file read at start-up (the command line may name another).
   std::string defaultsPath = "DE.DFT";
 
+  // Set for the tables of a year chosen on the command line: their span (TDB Julian dates), within
+  // which the defaults file's start date must lie or give way to the year's own.
+  bool yearChosen = false;
+  double firstDate = 0.0;
+  double lastDate = 0.0;
+
   // Starts up and runs the key loop until F10; returns the exit status, 0.
   int Run();
 

@@ -9,6 +9,9 @@ Session::Session(platform::Console& console, const ephemeris::YearEphemeris& yea
     : ReportObjects(&console, year),
       program_(console, sink, initialValues, MakeMenuFunctions()) {
   program_.year = year.year;
+  program_.yearChosen = year.year != ephemeris::kBuiltInEphemeris.year;
+  program_.firstDate = year.span.firstDate;
+  program_.lastDate = year.span.lastDate;
 }
 
 shell::MenuFunctions Session::MakeMenuFunctions() {

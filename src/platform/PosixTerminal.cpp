@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "platform/CodePage437.h"
@@ -112,6 +113,9 @@ extern "C" void OnTerminatingSignal(int signalNumber) {
 
 struct sigaction gStopAction {};
 
+// Set by the handlers when the program is continued after a stop; taken by the input loop.
+volatile sig_atomic_t gContinued = 0;
+
 extern "C" void OnStopSignal(int) {
   const int savedErrno = errno;
   PutBackUsersTerminal(/*endLine=*/false);
@@ -125,6 +129,7 @@ extern "C" void OnStopSignal(int) {
   sigaction(SIGTSTP, &gStopAction, nullptr);
   // Also when the stop was discarded (an orphaned process group never stops).
   PutBackProgramsTerminal();
+  gContinued = 1;
   errno = savedErrno;
 }
 
@@ -132,6 +137,7 @@ extern "C" void OnStopSignal(int) {
 extern "C" void OnContinueSignal(int) {
   const int savedErrno = errno;
   PutBackProgramsTerminal();
+  gContinued = 1;
   errno = savedErrno;
 }
 
@@ -231,7 +237,13 @@ class StandardInput {
     struct pollfd poller {STDIN_FILENO, POLLIN, 0};
     while (true) {
       const int ready = poll(&poller, 1, timeoutMs);
-      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0 && errno == EINTR) {
+        if (gContinued != 0) {
+          gContinued = 0;
+          if (onContinued) onContinued();
+        }
+        continue;
+      }
       if (ready == 0) return kInputTimeout;
       break;
     }
@@ -247,6 +259,10 @@ class StandardInput {
     next_ = 0;
     return static_cast<unsigned char>(buffer_[next_++]);
   }
+
+ public:
+  // Run in the input loop (not in a signal handler) when the program was continued after a stop.
+  std::function<void()> onContinued;
 
  private:
   char buffer_[4096];
@@ -305,12 +321,16 @@ std::unique_ptr<TextConsole> MakeStandardConsole() {
   if (outputTerminal) gSaved.nonBlockingOutput = OpenNonBlockingOutput();
   InstallSignalHandlers();
   std::atexit(RestoreTerminal);
-  return std::make_unique<TextConsole>([](int timeoutMs) { return gInput.Read(timeoutMs); },
-                                       [](std::string_view text) {
-                                         if (gSaved.cursorControl) NoteCursorSequences(text);
-                                         WriteAll(STDOUT_FILENO, text);
-                                       },
-                                       modes, gSaved.cursorControl, /*buffered=*/true, ScreenCharsetOfLocale());
+  auto console = std::make_unique<TextConsole>([](int timeoutMs) { return gInput.Read(timeoutMs); },
+                                               [](std::string_view text) {
+                                                 if (gSaved.cursorControl) NoteCursorSequences(text);
+                                                 WriteAll(STDOUT_FILENO, text);
+                                               },
+                                               modes, gSaved.cursorControl, /*buffered=*/true, ScreenCharsetOfLocale());
+  // The one console of the program, which lives until it ends.
+  TextConsole* shown = console.get();
+  if (inputTerminal) gInput.onContinued = [shown] { shown->RedrawWaitingScreen(); };
+  return console;
 }
 
 }  // namespace deskeph::platform

@@ -27,7 +27,26 @@ TextConsole::TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes
     : read_(std::move(read)), write_(std::move(write)), modes_(modes), cursorControl_(cursorControl),
       charset_(charset), buffered_(buffered), runCommand_(RunShellCommand) {}
 
+// The screen's lines: the last this many written make up what it shows.
+constexpr std::size_t kScreenLines = 25;
+constexpr std::size_t kRecentScreenBytes = 1 << 16;
+
+// The tail of text that holds its last `lines` line breaks' lines and the open line after them.
+std::string_view LastLines(std::string_view text, std::size_t lines) {
+  std::size_t at = text.size();
+  for (std::size_t found = 0; found <= lines; ++found) {
+    if (at == 0) return text;
+    at = text.rfind('\n', at - 1);
+    if (at == std::string_view::npos) return text;
+  }
+  return text.substr(at + 1);
+}
+
 void TextConsole::Emit(std::string_view bytes) {
+  recentScreen_ += bytes;
+  if (recentScreen_.size() > 2 * kRecentScreenBytes) {
+    recentScreen_ = std::string(LastLines(recentScreen_, kScreenLines));
+  }
   if (!buffered_) {
     write_(bytes);
     return;
@@ -47,11 +66,21 @@ Key TextConsole::ReadKey() {
   if (modes_) modes_->KeyMode();
   Flush();
   Key key;
-  if (!DecodeKey(read_, key)) {
+  waitingForKey_ = true;
+  const bool decoded = DecodeKey(read_, key);
+  waitingForKey_ = false;
+  if (!decoded) {
     EndOfInput();
     return Key{0, kScanF10};
   }
   return key;
+}
+
+void TextConsole::RedrawWaitingScreen() {
+  if (!waitingForKey_) return;
+  // The shell's lines end where its cursor is; the screen starts on a line of its own.
+  write_("\r\n");
+  write_(LastLines(recentScreen_, kScreenLines - 1));
 }
 
 std::string TextConsole::ReadLine() {

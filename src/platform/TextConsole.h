@@ -48,6 +48,11 @@ class TextConsole final : public Console {
   bool InputIsTerminal() const override { return modes_ != nullptr; }
   ScreenCharset Charset() const override { return charset_; }
 
+  // Called when the program is continued after a stop (Ctrl-Z, then fg): while a menu waits for
+  // its key, the screen it shows is written again, since the shell has had the terminal
+  // meanwhile; at any other time nothing is done.
+  void RedrawWaitingScreen();
+
   // Runs the command line; the default forks /bin/sh -c. Replaced by tests.
   using CommandRunner = std::function<int(const std::string&, bool inputIsTerminal)>;
   void SetCommandRunner(CommandRunner runner) { runCommand_ = std::move(runner); }
@@ -65,6 +70,8 @@ class TextConsole final : public Console {
   bool buffered_;
   std::string pending_;    // screen bytes not yet written (buffered only)
   std::string screenBytes_;
+  std::string recentScreen_;      // the screen bytes written lately, at least its last screenful
+  bool waitingForKey_ = false;
   CommandRunner runCommand_;
 };
 

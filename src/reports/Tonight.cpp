@@ -69,6 +69,17 @@ class NightBuilder {
     return row;
   }
 
+  // For a body without a rise and a set in the night, the row that says on which side of the
+  // horizon it stays; nothing when it crosses.
+  void StaysOnOneSide(const ObserverSky& sky, const SkySamples& samples, const std::vector<Crossing>& riseSet,
+                      bool upperLimb, std::vector<TonightRow>& rows) const {
+    for (const Crossing& c : riseSet) {
+      if (c.jd >= start_ && c.jd <= end_) return;
+    }
+    const bool up = UpAt(samples, events::kRiseSetAltitude, upperLimb);
+    rows.push_back(Row(sky, up ? TonightEvent::kUpAllNight : TonightEvent::kDownAllNight, start_ + 0.5));
+  }
+
   bool UpAt(const SkySamples& samples, double level, bool upperLimb) const {
     // The sample just before the night starts stands for its start.
     for (std::size_t i = 0; i < samples.times.size(); ++i) {
@@ -153,6 +164,7 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
   const auto moonRiseSet = events::LevelCrossings(moon, moonSamples, events::kRiseSetAltitude, true);
   table.rows.push_back(night.Row(moon, TonightEvent::kRise, NightBuilder::First(moonRiseSet, true, start, end)));
   table.rows.push_back(night.Row(moon, TonightEvent::kSet, NightBuilder::First(moonRiseSet, false, start, end)));
+  night.StaysOnOneSide(moon, moonSamples, moonRiseSet, true, table.rows);
   {
     const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, midnight, ephemeris::kMoon,
                                                          events::PlaceProvider::kAccuracy);
@@ -171,6 +183,7 @@ TonightTable ComputeTonight(ephemeris::PlaceComputation& places, ephemeris::Ephe
     const auto transits = events::MeridianTransits(sky, samples);
     table.rows.push_back(night.Row(sky, TonightEvent::kTransit, NightBuilder::First(transits, true, start, end)));
     table.rows.push_back(night.Row(sky, TonightEvent::kSet, NightBuilder::First(riseSet, false, start, end)));
+    night.StaysOnOneSide(sky, samples, riseSet, false, table.rows);
     if (!std::isnan(nauticalDusk)) table.rows.push_back(night.Row(sky, TonightEvent::kAtNauticalDusk, nauticalDusk));
     {
       // At the accuracy the places are computed with.

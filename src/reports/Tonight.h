@@ -13,6 +13,9 @@ namespace deskeph::reports {
 enum class TonightEvent : std::uint8_t {
   kSunset, kCivilDusk, kNauticalDusk, kAstronomicalDusk, kAstronomicalDawn, kNauticalDawn, kCivilDawn, kSunrise,
   kRise, kTransit, kSet, kAtNauticalDusk, kVisibleFrom, kVisibleTo, kMagnitude, kIlluminatedFraction,
+  // The Moon or a planet neither rises nor sets from noon to noon: above the horizon all the
+  // while, or below it; the row is at midnight, with the altitude and azimuth then.
+  kUpAllNight, kDownAllNight,
 };
 
 // One item of the night. jdUt is the instant (UT Julian date); altitude and azimuth (degrees,

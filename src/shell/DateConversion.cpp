@@ -79,9 +79,54 @@ CalendarDate JulianToCalendar(double julianDate) {
   date.year = static_cast<std::int32_t>(calendar.year);
   date.month = static_cast<std::int16_t>(calendar.month);
   date.day = static_cast<std::int16_t>(calendar.day);
-  const std::int64_t m = (calendar.month >= 1 && calendar.month <= 12) ? calendar.month : 1;
-  date.monthName = kMonthNames.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
+  date.monthName = MonthName(calendar.month);
   return date;
+}
+
+std::string_view MonthName(std::int64_t month) {
+  const std::int64_t m = month >= 1 && month <= 12 ? month : 1;
+  return kMonthNames.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
+}
+
+DateAndClock RoundedDateAndClock(double julianDate, std::int64_t unitMilliseconds) {
+  DateAndClock clock;
+  // Beyond a million years or so a calendar date means nothing (and the day count would overflow).
+  if (!(std::fabs(julianDate) < 1.0e9) || unitMilliseconds < 1) return clock;
+  const double shifted = julianDate + 0.5;
+  auto day = static_cast<std::int64_t>(std::floor(shifted));
+  const std::int64_t perDay = 86400000 / unitMilliseconds;
+  std::int64_t units = std::llround((shifted - static_cast<double>(day)) * static_cast<double>(perDay));
+  if (units >= perDay) {
+    units -= perDay;
+    ++day;
+  }
+  const std::int64_t ms = units * unitMilliseconds;
+  const CalendarDay date = CalendarOfDayNumber(day);
+  clock.year = date.year;
+  clock.month = date.month;
+  clock.day = date.day;
+  clock.hour = ms / 3600000;
+  clock.minute = ms / 60000 % 60;
+  clock.second = ms / 1000 % 60;
+  clock.millisecond = ms % 1000;
+  clock.monthName = MonthName(date.month);
+  return clock;
+}
+
+CalendarDate JulianToClockDate(double julianDate, int secondDecimals) {
+  const CalendarDate date = JulianToCalendar(julianDate);
+  if (!(std::fabs(julianDate) < 1.0e9)) return date;
+  std::int64_t unit = 60000;
+  if (secondDecimals >= 0) unit = secondDecimals >= 3 ? 1 : secondDecimals == 2 ? 10 : secondDecimals == 1 ? 100 : 1000;
+  const DateAndClock rounded = RoundedDateAndClock(julianDate, unit);
+  if (rounded.day == date.day || rounded.hour != 0 || rounded.minute != 0 || rounded.second != 0 ||
+      rounded.millisecond != 0) {
+    return date;
+  }
+  // Rounded up to the next day's 0 h.
+  CalendarDate next = JulianToCalendar(std::floor(julianDate + 0.5) + 0.5);
+  next.hours = 0.0;
+  return next;
 }
 
 CalendarDay CalendarOfDayNumber(std::int64_t dayNumber) {

@@ -31,6 +31,25 @@ struct CalendarDate {
 // The integer algorithm of Fliegel and Van Flandern.
 CalendarDate JulianToCalendar(double julianDate);
 
+// "Jan" .. "Dec" for the months 1 to 12 ("Jan" for any other number): the one table of the names.
+std::string_view MonthName(std::int64_t month);
+
+// A Julian date as a text shows its date and clock: the time of day rounded to whole units of
+// unitMilliseconds (1 for milliseconds, 1000 for seconds, 60000 for minutes) first, a time that
+// rounds up to 24 h carried into the next day, and only then split. Every date-and-time text of
+// the program is made from this, so that none prints "24 00" on the date before.
+struct DateAndClock {
+  std::int64_t year = 0, month = 0, day = 0;
+  std::int64_t hour = 0, minute = 0, second = 0, millisecond = 0;
+  std::string_view monthName;
+};
+DateAndClock RoundedDateAndClock(double julianDate, std::int64_t unitMilliseconds);
+
+// The date of JulianToCalendar for a text that prints the time with FormatSexagesimal to
+// `secondDecimals` decimals of the second (negative: to the minute): where the time rounds up
+// to 24 h, the next day at 0 h instead.
+CalendarDate JulianToClockDate(double julianDate, int secondDecimals);
+
 // The Gregorian date of a Julian day number, by the same algorithm in 64-bit arithmetic: right
 // for day numbers up to some hundred billion either way.
 struct CalendarDay {

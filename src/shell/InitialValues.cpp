@@ -5,11 +5,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
 #include "ephemeris/DayNumber.h"
 #include "platform/RegularFile.h"
+#include "shell/DateConversion.h"
 #include "shell/RecordLayout.h"
 #include "shell/ReportSink.h"
 
@@ -75,19 +77,41 @@ bool IsHeightLine(const std::vector<std::string>& line) {
   return label.size() == first + 6 || !std::isalpha(static_cast<unsigned char>(label[first + 6]));
 }
 
+// The height of a Height line: the number in columns 20 to 32 as written (1500 is 1500 m).
+// Result empty, or what is wrong.
+std::string ReadHeight(const std::string& line, double& height) {
+  const std::string field = line.size() > 19 ? line.substr(19, 13) : std::string();
+  const std::size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return "no height in columns 20 to 32";
+  const std::size_t last = field.find_last_not_of(' ');
+  const std::string text = field.substr(first, last - first + 1);
+  // Read as the command line reads --height, whatever the locale's decimal point.
+  const std::size_t sign = text.size() > 1 && text[0] == '+' && text[1] != '-' ? 1 : 0;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data() + sign, text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return "'" + text + "' is not a number";
+  }
+  if (value < kLowestHeight || value > kHighestHeight) {
+    return "'" + text + "' is not a height in metres above the WGS84 ellipsoid from -12000 to 100000";
+  }
+  height = value;
+  return {};
+}
+
 }  // namespace
 
-DefaultsFile LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path) {
+DefaultsRead LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path) {
+  DefaultsRead result;
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return DefaultsFile::kMissing;  // the built-in values stay
+  if (stat(path.c_str(), &info) != 0) return result;  // no defaults file: the built-in values stay
 
   static const RecordLayout layout("(4(T20,F13.5,/),2(T24,I3,:,/))");
   std::vector<std::string> lines;
   InitialValues read;
   const LayoutTarget targets[] = {&read.startDate, &read.latitude, &read.longitude,
                                   &read.interval,  &read.lineCount, &read.timeZone};
-  static const RecordLayout heightLayout("(T20,F13.5)");
-  bool readable = ReadLines(path, kLinesWithHeight, lines);
+  const bool readable = ReadLines(path, kLinesWithHeight, lines);
   std::vector<std::string> heightLine;
   if (readable && static_cast<int>(lines.size()) == kLinesWithHeight) {
     // The height is optional: a file of six lines, or one whose seventh line is a note, reads as
@@ -95,18 +119,29 @@ DefaultsFile LoadDefaults(InitialValues& values, ReportSink& sink, const std::st
     heightLine.push_back(lines.back());
     lines.pop_back();
   }
-  if (readable && IsHeightLine(heightLine)) {
-    const LayoutTarget heightTarget[] = {&read.height};
-    readable = heightLayout.Read(heightLine, heightTarget) && std::isfinite(read.height) &&
-               read.height >= kLowestHeight && read.height <= kHighestHeight;
-  }
   if (!readable || !layout.Read(lines, targets)) {
     sink.Message({"Error reading file DE.DFT!!!"});
     sink.Message({"Built in default values will be used."});
-    return DefaultsFile::kUnreadable;
+    result.file = DefaultsFile::kUnreadable;
+    return result;
+  }
+  read.height = 0.0;
+  if (IsHeightLine(heightLine)) result.heightProblem = ReadHeight(heightLine.front(), read.height);
+  if (!result.heightProblem.empty()) {
+    sink.Message({"Error reading the Height line of DE.DFT: ", result.heightProblem});
+    sink.Message({"A height of 0 m will be used."});
   }
   values = read;
-  return DefaultsFile::kRead;
+  result.file = DefaultsFile::kRead;
+  return result;
+}
+
+bool KeepStartInsideTables(InitialValues& values, int year, double firstDate, double lastDate) {
+  DateConverter converter;
+  const double start = converter.ConvertEnteredDate(values.startDate);
+  if (start <= 999999.0 || (start >= firstDate && start <= lastDate)) return false;
+  values.startDate = BuiltInStartDate(year);
+  return true;
 }
 
 double BuiltInStartDate(int year) {

@@ -27,11 +27,24 @@ inline constexpr double kHighestHeight = 100000.0;
 // of days) 2451544.5, for 2050 to 2059 (500101 is 1950) 2469807.5 to 2473094.5.
 double BuiltInStartDate(int year);
 
-// Reads the six values from the defaults file when it exists, and the height from a seventh line
-// when there is one (the label in 19 columns, the value in the next 13, as the latitude's). A file that cannot be read, ends
-// early or holds a field that is not a number gives two messages and changes nothing.
-// Returns what became of the file.
+// A start date (as typed) that names a Julian date before firstDate or after lastDate, the span
+// of the tables of `year`, is replaced by the year's own start date; true when it was. A value
+// that is no date (at most 999) is left alone.
+bool KeepStartInsideTables(InitialValues& values, int year, double firstDate, double lastDate);
+
+// What became of the defaults file, and what reading it found besides the values.
 enum class DefaultsFile : std::uint8_t { kRead, kMissing, kUnreadable };
-DefaultsFile LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
+struct DefaultsRead {
+  // kUnreadable: missing values or a field not a number, and the built-in values stay.
+  DefaultsFile file = DefaultsFile::kMissing;
+  std::string heightProblem;  // a Height line that gives no height: what is wrong with it
+};
+
+// Reads the six values from the defaults file when it exists, and the height from a seventh line
+// when there is one (the label in 19 columns, the value in the next 13, a decimal point not
+// needed). A file that cannot be read, ends early or holds a field that is not a number gives two
+// messages and changes nothing. A Height line that holds no height in range gives two messages
+// of its own and costs only the height: the six values are taken and the height stays 0.
+DefaultsRead LoadDefaults(InitialValues& values, ReportSink& sink, const std::string& path = "DE.DFT");
 
 }  // namespace deskeph::shell

@@ -153,6 +153,22 @@ void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
       if (!continuation(end)) ++columns;
       ++end;
     }
+    // A line that does not hold the rest ends at its last blank, between two words, and the
+    // next one goes on after that blank; a word longer than a line is cut.
+    std::size_t next = end;
+    if (end < record.size()) {
+      if (record[end] == ' ') {
+        next = end + 1;
+      } else {
+        for (std::size_t blank = end - 1; blank > start + 1; --blank) {
+          if (record[blank] == ' ' && !continuation(blank)) {
+            end = blank;
+            next = blank + 1;
+            break;
+          }
+        }
+      }
+    }
     // The record as runs of typed and other bytes; a continued record starts with a blank of
     // its own.
     std::vector<platform::TextPiece> pieces;
@@ -164,8 +180,8 @@ void ReportSink::Message(std::initializer_list<platform::TextPiece> texts) {
       i = j;
     }
     console_->WriteRecord(pieces, true);
-    if (end >= record.size()) break;
-    start = end;
+    if (next >= record.size()) break;
+    start = next;
   }
 }
 

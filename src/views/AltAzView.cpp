@@ -22,7 +22,7 @@ std::vector<std::string> AltAzText(const Target& target, const shell::InitialVal
                   "           " + kDegree + "          " + kDegree + "          " + kDegree + (disc ? "        '" : ""));
   const int zone = values.timeZone;
   for (const reports::AltAzRow& row : rows) {
-    const shell::CalendarDate date = ZoneDate(row.julianDateUt, zone);
+    const shell::CalendarDate date = shell::JulianToClockDate(row.julianDateUt + zone / 24.0, 0);
     const std::string time = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
     std::string line = Printf("%14.5f  %4d %.3s %2d %s %9.4f %10.4f %10.4f", row.julianDateUt, date.year,
                               date.monthName.data(), date.day, time.c_str(), row.azimuth, row.altitude,

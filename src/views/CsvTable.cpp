@@ -29,9 +29,10 @@ std::string_view EventStatus(EventMark mark) {
 }
 
 int MonthNumber(std::string_view name) {
-  constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  const std::size_t at = kMonths.find(name);
-  return name.size() == 3 && at != std::string_view::npos ? static_cast<int>(at / 3) + 1 : 0;
+  for (int month = 1; month <= 12; ++month) {
+    if (shell::MonthName(month) == name) return month;
+  }
+  return 0;
 }
 
 // Hours in [0, 24).
@@ -76,14 +77,9 @@ std::string IsoDateTime(double julianDate) {
   // Beyond a million years or so a calendar date means nothing (and the day count would overflow).
   if (!(std::fabs(julianDate) < 1.0e9)) return {};
   // Whole milliseconds from the start of the civil day, carried into the day when they round up.
-  const double shifted = julianDate + 0.5;
-  long long day = static_cast<long long>(std::floor(shifted));
-  long long ms = std::llround((shifted - static_cast<double>(day)) * 86400000.0);
-  if (ms >= 86400000) {
-    ms -= 86400000;
-    ++day;
-  }
-  const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
+  const shell::DateAndClock date = shell::RoundedDateAndClock(julianDate, 1);
+  const long long ms = static_cast<long long>(((date.hour * 60 + date.minute) * 60 + date.second) * 1000 +
+                                              date.millisecond);
   const long long year = static_cast<long long>(date.year);
   if (year < 0 || year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) {
     // Dates far outside the program's years, in the general form.

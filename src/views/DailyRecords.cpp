@@ -36,7 +36,7 @@ const Layouts& TheLayouts() {
 
 void DailyRecords::Table(const reports::TableStart& table) {
   const Layouts& layouts = TheLayouts();
-  const shell::CalendarDate date = shell::JulianToCalendar(table.jd);
+  const shell::CalendarDate date = shell::JulianToClockDate(table.jd, 0);
   const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
   sink_.ToReport(layouts.header,
                  {static_cast<std::int64_t>(date.year), date.monthName, static_cast<std::int64_t>(date.day), timeText});

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "events/LocalEclipseType.h"
 #include "shell/DateConversion.h"
 #include "views/CsvTable.h"
 #include "views/IcsCalendar.h"
@@ -18,25 +19,15 @@ using events::EclipseType;
 using events::Horizon;
 using events::LocalInstant;
 
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // A Julian date as a civil date and time, rounded to `unit` seconds (1 or 60).
 struct Civil {
   long long year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
 Civil CivilOf(double julianDate, long long unit) {
-  const double shifted = julianDate + 0.5;
-  long long day = static_cast<long long>(std::floor(shifted));
-  long long seconds = std::llround((shifted - static_cast<double>(day)) * 86400.0 / unit) * unit;
-  if (seconds >= 86400) {
-    seconds -= 86400;
-    ++day;
-  }
-  const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
-  return {static_cast<long long>(date.year), static_cast<long long>(date.month), static_cast<long long>(date.day),
-          seconds / 3600, seconds / 60 % 60, seconds % 60};
+  const shell::DateAndClock c = shell::RoundedDateAndClock(julianDate, unit * 1000);
+  return {static_cast<long long>(c.year), static_cast<long long>(c.month), static_cast<long long>(c.day),
+          static_cast<long long>(c.hour), static_cast<long long>(c.minute), static_cast<long long>(c.second)};
 }
 
 double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
@@ -45,14 +36,16 @@ double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400
 std::string ZoneTime(double ut, int zone, bool seconds) {
   // A calendar date a million years away means nothing (and its day count would overflow).
   if (!(std::fabs(ut) < 1.0e9)) return "(no calendar date)";
-  const Civil c = CivilOf(ut + zone / 24.0, seconds ? 1 : 60);
+  const shell::DateAndClock c = shell::RoundedDateAndClock(ut + zone / 24.0, seconds ? 1000 : 60000);
+  const std::string month(c.monthName);  // the one table of month names
   char text[48];
   if (seconds) {
-    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld:%02lld", c.year, kMonths[c.month - 1], c.day, c.hour,
-                  c.minute, c.second);
+    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld:%02lld", static_cast<long long>(c.year),
+                  month.c_str(), static_cast<long long>(c.day), static_cast<long long>(c.hour),
+                  static_cast<long long>(c.minute), static_cast<long long>(c.second));
   } else {
-    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld", c.year, kMonths[c.month - 1], c.day, c.hour,
-                  c.minute);
+    std::snprintf(text, sizeof text, "%04lld %s %2lld %02lld:%02lld", static_cast<long long>(c.year), month.c_str(),
+                  static_cast<long long>(c.day), static_cast<long long>(c.hour), static_cast<long long>(c.minute));
   }
   return text;
 }
@@ -63,6 +56,17 @@ std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
+}
+
+// The kind at the place as the views write it: partial, annular, total, penumbral, or none.
+std::string LocalTypeName(const EclipseRow& row) {
+  const std::optional<EclipseType> type = events::LocalEclipseType(row);
+  return type ? std::string(EclipseTypeName(*type)) : std::string("none");
+}
+
+// The tag of the place in a calendar event's UID: latitude and longitude to 1e-4 degree.
+std::string PlaceTag(const ephemeris::GeodeticPlace& place) {
+  return Format("%+.4f", place.latitude) + Format("%+.4f", place.longitude) + Format("%+.0fm", place.height);
 }
 
 // Degrees with a hemisphere letter: "25.29 N", "104.14 W".
@@ -128,8 +132,8 @@ void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
     text += "  At the place: no eclipse (the penumbra passes by)\n";
     return;
   }
-  text += std::string("  At the place: ") + (local.visible ? "seen" : "not seen (the Sun is below the horizon)") +
-          "\n";
+  text += "  At the place: " + LocalTypeName(row) + " eclipse, " +
+          (local.visible ? "seen" : "not seen (the Sun is below the horizon)") + "\n";
   const struct {
     std::string_view label;
     const std::optional<LocalInstant>& at;
@@ -238,7 +242,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
       "central_duration_s,p1,u1,u2,u3,u4,p4";
   if (settings.place) {
     text += ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
-            "local_altitude_max";
+            "local_altitude_max,local_type";
   }
   text += "\r\n";
   for (const EclipseRow& row : rows) {
@@ -259,6 +263,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
         line += ",,,,,,,,";
       }
       if (local.maximum) line += CsvNumber(local.maximum->altitude);
+      line += "," + LocalTypeName(row);
     }
     text += line + "\r\n";
   }
@@ -271,14 +276,30 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
     const bool solar = row.kind == EclipseKind::kSolar;
     const std::string kind = solar ? "solar" : "lunar";
     const double greatest = UtOf(row, row.jd);
-    const double first = UtOf(row, row.contacts[events::kP1].value_or(row.jd));
-    const double last = UtOf(row, row.contacts[events::kP4].value_or(row.jd));
+    double first = UtOf(row, row.contacts[events::kP1].value_or(row.jd));
+    double last = UtOf(row, row.contacts[events::kP4].value_or(row.jd));
+    // At a place a solar eclipse's event runs from the first to the last contact there.
+    const bool here = settings.place && row.local;
+    if (here && solar && row.local->c1 && row.local->c4) {
+      first = UtOf(row, row.local->c1->jd);
+      last = UtOf(row, row.local->c4->jd);
+    }
     // A partial or total lunar eclipse by its umbral magnitude, as almanacs give it.
     const bool umbral = !solar && row.type != EclipseType::kPenumbral && row.umbralMagnitude;
     std::string summary = std::string(TypeName(row.type)) + " " + kind + " eclipse, " +
                           (solar ? "" : umbral ? "umbral " : "penumbral ") + "magnitude " +
                           Format("%.3f", umbral ? *row.umbralMagnitude : row.magnitude);
     summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+    if (here) {
+      const std::optional<events::EclipseType> type = events::LocalEclipseType(row);
+      if (!type) {
+        summary += "; none at the place";
+      } else if (solar && row.local->magnitude) {
+        summary += "; " + LocalTypeName(row) + " at the place" + Format(", magnitude %.3f", *row.local->magnitude);
+      } else {
+        summary += "; " + LocalTypeName(row) + " at the place" + (row.local->visible ? "" : ", not seen");
+      }
+    }
     std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma);
     if (row.umbralMagnitude) {
       description += Format(", penumbral magnitude %.3f", row.magnitude) +
@@ -302,7 +323,8 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
       }
     }
     calendar.Line("BEGIN:VEVENT");
-    calendar.Line("UID:" + kind + "-eclipse-" + IcsTime(greatest) + "@deskeph");
+    calendar.Line("UID:" + kind + "-eclipse-" + IcsTime(greatest) + (here ? "-" + PlaceTag(*settings.place) : "") +
+                  "@deskeph");
     // The stamp is the instant of greatest eclipse, so that the same tables give the same file.
     calendar.Line("DTSTAMP:" + IcsTime(greatest));
     calendar.Line("DTSTART:" + IcsTime(first));

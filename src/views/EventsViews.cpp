@@ -96,40 +96,18 @@ std::string NorthOrSouth(double difference) {
   return degrees + "\xF8 " + (difference >= 0.0 ? "N" : "S");
 }
 
-// The calendar and clock of a Julian date rounded to whole units of the given seconds.
-struct ClockTime {
-  std::int64_t year, month, day, hour, minute, second;
-};
 
-ClockTime ClockOf(double julianDate, int unitSeconds) {
-  const double shifted = julianDate + 0.5;
-  auto day = static_cast<std::int64_t>(std::floor(shifted));
-  const std::int64_t perDay = 86400 / unitSeconds;
-  std::int64_t units = std::llround((shifted - static_cast<double>(day)) * static_cast<double>(perDay));
-  if (units >= perDay) {
-    units -= perDay;
-    ++day;
-  }
-  const std::int64_t seconds = units * unitSeconds;
-  const shell::CalendarDay date = shell::CalendarOfDayNumber(day);
-  return {date.year, date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60};
-}
-
-constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-
-std::string CalendarText(const ClockTime& t) {
+std::string CalendarText(const shell::DateAndClock& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%04lld %s %02lld %02lld:%02lld", static_cast<long long>(t.year),
-                std::string(kMonths[static_cast<std::size_t>((t.month + 11) % 12)]).c_str(),
+                std::string(t.monthName).c_str(),
                 static_cast<long long>(t.day), static_cast<long long>(t.hour), static_cast<long long>(t.minute));
   return text;
 }
 
 double UtOf(const PhenomenonRow& row, const EventsHeading& heading) { return row.jd - heading.deltaT / 86400.0; }
 
-std::string IcsStamp(const ClockTime& t) {
+std::string IcsStamp(const shell::DateAndClock& t) {
   char text[32];
   std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", static_cast<long long>(t.year),
                 static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
@@ -208,14 +186,14 @@ std::string EventWords(const PhenomenonRow& row) {
 
 std::string EventsText(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading,
                        platform::ScreenCharset charset) {
-  const ClockTime from = ClockOf(heading.startUt, 60);
-  const ClockTime to = ClockOf(heading.endUt, 60);
+  const shell::DateAndClock from = shell::RoundedDateAndClock(heading.startUt, 60000);
+  const shell::DateAndClock to = shell::RoundedDateAndClock(heading.endUt, 60000);
   std::string text = "Phenomena of " + std::to_string(heading.year) + ", geocentric, apparent\n";
   text += "From " + CalendarText(from) + " to " + CalendarText(to) + " UT\n\n";
   text += "Date        " + ZoneHeading(heading.zone) + "\n";
   for (const PhenomenonRow& row : rows) {
     const std::string line =
-        CalendarText(ClockOf(UtOf(row, heading) + heading.zone / 24.0, 60)) + "  " + EventWords(row);
+        CalendarText(shell::RoundedDateAndClock(UtOf(row, heading) + heading.zone / 24.0, 60000)) + "  " + EventWords(row);
     platform::AppendCp437ForScreen(text, line, charset);
     text += '\n';
   }
@@ -223,15 +201,15 @@ std::string EventsText(const std::vector<PhenomenonRow>& rows, const EventsHeadi
 }
 
 std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
-  std::string text = "julian_date_tdt,date_time_ut,event,object,value\n";
+  std::string text = "julian_date_tdt,date_time_ut,event,object,value\r\n";
   for (const PhenomenonRow& row : rows) {
-    const ClockTime t = ClockOf(UtOf(row, heading), 1);
+    const shell::DateAndClock t = shell::RoundedDateAndClock(UtOf(row, heading), 1000);
     char when[48];
     std::snprintf(when, sizeof when, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(t.year),
                   static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
                   static_cast<long long>(t.minute), static_cast<long long>(t.second));
     text += CsvNumber(row.jd) + "," + when + "," + std::string(EventName(row.kind)) + "," +
-            CsvField(EventObject(row)) + "," + CsvNumber(row.value) + "\n";
+            CsvField(EventObject(row)) + "," + CsvNumber(row.value) + "\r\n";
   }
   return text;
 }
@@ -239,7 +217,7 @@ std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeadin
 std::string EventsIcs(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
   IcsCalendar calendar;
   for (const PhenomenonRow& row : rows) {
-    const ClockTime t = ClockOf(UtOf(row, heading), 1);
+    const shell::DateAndClock t = shell::RoundedDateAndClock(UtOf(row, heading), 1000);
     const std::string stamp = IcsStamp(t);
     // The same event has the same name, object and UT day in every run, whatever the window.
     char day[16];

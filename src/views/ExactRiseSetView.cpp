@@ -90,7 +90,11 @@ std::string ExactCsv(bool twilight, int zone, const std::vector<events::ExactRis
   std::string out =
       "date,rise,rise_azimuth_deg,transit,transit_altitude_deg,set,set_azimuth_deg,rise_2,rise_2_azimuth_deg,"
       "transit_2,transit_2_altitude_deg,set_2,set_2_azimuth_deg,all_day";
-  if (twilight) out += ",civil_dawn,civil_dusk,nautical_dawn,nautical_dusk,astronomical_dawn,astronomical_dusk";
+  // The twilight crossings as the rises and sets: the first of the day, then a second one.
+  if (twilight) {
+    out += ",civil_dawn,civil_dusk,nautical_dawn,nautical_dusk,astronomical_dawn,astronomical_dusk,civil_dawn_2,"
+           "civil_dusk_2,nautical_dawn_2,nautical_dusk_2,astronomical_dawn_2,astronomical_dusk_2";
+  }
   out += "\r\n";
   auto time = [&](const std::vector<events::SkyEvent>& list, std::size_t k) {
     return k < list.size() ? ZoneIso(list[k].jd - tdtMinusUt, zone) : std::string();
@@ -106,7 +110,9 @@ std::string ExactCsv(bool twilight, int zone, const std::vector<events::ExactRis
     }
     out += day.mark == events::DayMark::kUpAllDay ? ",up" : day.mark == events::DayMark::kDownAllDay ? ",down" : ",";
     if (twilight) {
-      for (std::size_t i = 0; i < 3; ++i) out += "," + time(day.dawns[i], 0) + "," + time(day.dusks[i], 0);
+      for (std::size_t k = 0; k < 2; ++k) {
+        for (std::size_t i = 0; i < 3; ++i) out += "," + time(day.dawns[i], k) + "," + time(day.dusks[i], k);
+      }
     }
     out += "\r\n";
   }

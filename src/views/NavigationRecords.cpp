@@ -42,7 +42,7 @@ void NavigationRecords::Table(const reports::TableStart& table) {
   double longitude = longitude_;
   std::string longitudeText, latitudeText;
   shell::FormatLongLat(longitude, latitude_, longitudeText, latitudeText);
-  const shell::CalendarDate date = shell::JulianToCalendar(table.jd);
+  const shell::CalendarDate date = shell::JulianToClockDate(table.jd, 0);
   const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 8);
   sink_.ToReport(layouts.heading, {std::int64_t{date.year}, date.monthName, std::int64_t{date.day}, timeText,
                                    longitudeText, latitudeText});

@@ -82,7 +82,7 @@ void PhysicalEphemerisRecords::Row(const reports::PhysicalRow& row) {
   const Layouts& layouts = TheLayouts();
   const reports::PhysicalEphemeris& physical = row.values;
   const double jd = row.jd;
-  const shell::CalendarDate date = shell::JulianToCalendar(jd);
+  const shell::CalendarDate date = shell::JulianToClockDate(jd, 0);
   const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9);
   const std::int64_t year = date.year;
   const std::int64_t day = date.day;

@@ -73,7 +73,7 @@ struct DateColumns {
 };
 
 DateColumns DateColumnsOf(double jd) {
-  const shell::CalendarDate date = shell::JulianToCalendar(jd);
+  const shell::CalendarDate date = shell::JulianToClockDate(jd, 0);
   return {date.year, date.monthName, date.day, shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9)};
 }
 

@@ -41,7 +41,7 @@ void SiderealRecords::Table(const reports::TableStart&) {
 }
 
 void SiderealRecords::Row(const reports::SiderealRow& row) {
-  const shell::CalendarDate date = shell::JulianToCalendar(row.jd);
+  const shell::CalendarDate date = shell::JulianToClockDate(row.jd, 0);
   sink_.ToReport(TheLayouts().row, {row.jd, std::int64_t{date.year}, date.monthName, std::int64_t{date.day},
                                     shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9),
                                     shell::FormatSexagesimal(row.apparent, 3, 0, 2, 4, 14),

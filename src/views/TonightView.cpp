@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kTonightEventNames[] = {
     "sunset", "civil-dusk", "nautical-dusk", "astronomical-dusk", "astronomical-dawn", "nautical-dawn", "civil-dawn",
     "sunrise", "rise", "transit", "set", "at-nautical-dusk", "visible-from", "visible-to", "magnitude",
-    "illuminated-fraction"};
+    "illuminated-fraction", "up-all-night", "down-all-night"};
 
 constexpr const char* kBodyNames[] = {"Sun", "Mercury", "Venus", "Earth", "Mars", "Jupiter",
                                       "Saturn", "Uranus", "Neptune", "Pluto", "Moon"};
@@ -31,9 +31,16 @@ const reports::TonightRow* FindRow(const reports::TonightTable& table, std::int1
 
 std::string ClockTime(const reports::TonightRow* row, int zone) {
   if (row == nullptr) return "--:--";
-  const shell::CalendarDate date = ZoneDate(row->jdUt + 30.0 / 86400.0, zone);
-  const int minutes = static_cast<int>(date.hours * 60.0);
-  return Printf("%02d:%02d", minutes / 60, minutes % 60);
+  const shell::DateAndClock clock = shell::RoundedDateAndClock(row->jdUt + zone / 24.0, 60000);
+  return Printf("%02d:%02d", static_cast<int>(clock.hour), static_cast<int>(clock.minute));
+}
+
+// "up all night" or "never rises" for a body that neither rises nor sets from noon to noon;
+// empty for one that does.
+std::string StaysOnOneSide(const reports::TonightTable& table, std::int16_t body) {
+  if (FindRow(table, body, TonightEvent::kUpAllNight) != nullptr) return "up all night";
+  if (FindRow(table, body, TonightEvent::kDownAllNight) != nullptr) return "never rises";
+  return {};
 }
 
 }  // namespace
@@ -71,7 +78,16 @@ std::vector<std::string> TonightText(const shell::InitialValues& values, const r
                     (level == -18.0 ? " (no astronomical night)." : "."));
   }
   const reports::TonightRow* fraction = FindRow(table, ephemeris::kMoon, TonightEvent::kIlluminatedFraction);
-  lines.push_back(" Moon     rises " + at(10, TonightEvent::kRise) + "   sets " + at(10, TonightEvent::kSet) +
+  // The Moon's rise and set in the order they happen through the night, or the side of the
+  // horizon it stays on.
+  std::string moonEvents = "rises " + at(10, TonightEvent::kRise) + "   sets " + at(10, TonightEvent::kSet);
+  const reports::TonightRow* moonRise = FindRow(table, ephemeris::kMoon, TonightEvent::kRise);
+  const reports::TonightRow* moonSet = FindRow(table, ephemeris::kMoon, TonightEvent::kSet);
+  if (moonRise != nullptr && moonSet != nullptr && moonSet->jdUt < moonRise->jdUt) {
+    moonEvents = "sets " + at(10, TonightEvent::kSet) + "   rises " + at(10, TonightEvent::kRise);
+  }
+  if (const std::string side = StaysOnOneSide(table, ephemeris::kMoon); !side.empty()) moonEvents = side;
+  lines.push_back(" Moon     " + moonEvents +
                   Printf("   illuminated %3.0f%% at midnight", fraction != nullptr ? fraction->value * 100.0 : 0.0));
   lines.push_back("");
   lines.push_back(std::string(" Planet    Rise Transit   Set  nautical dusk  Mag   Seen above 5") + kDegree +
@@ -81,16 +97,26 @@ std::vector<std::string> TonightText(const shell::InitialValues& values, const r
     const auto b = static_cast<std::int16_t>(body);
     std::string line = Printf(" %-8s %s  %s  %s", kBodyNames[b], at(b, TonightEvent::kRise).c_str(),
                               at(b, TonightEvent::kTransit).c_str(), at(b, TonightEvent::kSet).c_str());
+    // In place of the three times: the side of the horizon the planet stays on.
+    if (const std::string side = StaysOnOneSide(table, b); !side.empty()) line = Printf(" %-8s %-17s", kBodyNames[b], side.c_str());
     const reports::TonightRow* dusk = FindRow(table, b, TonightEvent::kAtNauticalDusk);
     line += dusk != nullptr ? Printf(" %6.1f  %6.1f", dusk->altitude, dusk->azimuth) : std::string("      --      --");
     const reports::TonightRow* magnitude = FindRow(table, b, TonightEvent::kMagnitude);
     line += Printf(" %5.1f   ", magnitude != nullptr ? magnitude->value : 0.0);
+    // One stretch of visibility on the planet's line, each further one on a line of its own under
+    // it, so that no line passes 80 columns.
+    const std::size_t seenColumn = line.size();
     bool seen = false;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
       const reports::TonightRow& row = table.rows[i];
       if (row.body != b || row.event != TonightEvent::kVisibleFrom || i + 1 >= table.rows.size()) continue;
       const reports::TonightRow& to = table.rows[i + 1];
-      line += (seen ? ", " : "") + ClockTime(&row, zone) + "-" + ClockTime(&to, zone) + Printf(" %.1f h", row.value);
+      const std::string stretch = ClockTime(&row, zone) + "-" + ClockTime(&to, zone) + Printf(" %.1f h", row.value);
+      if (seen) {
+        lines.push_back(line + ",");
+        line = std::string(seenColumn, ' ');
+      }
+      line += stretch;
       seen = true;
     }
     if (!seen) line += "not seen";

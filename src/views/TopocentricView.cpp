@@ -36,7 +36,7 @@ std::vector<std::string> TopocentricRecords(const Target& target, const shell::I
   write(star ? starHeading1 : bodyHeading1, {});
   write(star ? starHeading2 : bodyHeading2, {});
   for (const reports::TopocentricRow& r : rows) {
-    const shell::CalendarDate date = shell::JulianToCalendar(r.jd);
+    const shell::CalendarDate date = shell::JulianToClockDate(r.jd, 0);
     const std::string timeText = shell::FormatSexagesimal(date.hours, 3, 0, 2, 0, 9);
     const std::string raText = shell::FormatSexagesimal(r.ra, 3, 0, 2, 3, 14);
     const std::string decText = shell::FormatSexagesimal(r.dec, 4, 2, 3, 2, 14);

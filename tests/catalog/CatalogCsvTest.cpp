@@ -1,5 +1,6 @@
 // CSV text to catalog files and back, the errors a user meets, and the deskeph-catalog tool.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -357,6 +358,125 @@ TEST_F(CatalogCsvTest, ToolRefusesValuesOutOfRange) {
     EXPECT_EQ(err, "deskeph-catalog: " + input + ":2: " + c.error + "\n") << c.line;
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"in.csv"}) << c.line;
   }
+}
+
+// OUT is never the input, never anything but a regular file; through a link the file it names
+// is replaced and the link stays; an existing file keeps its permissions.
+TEST_F(CatalogCsvTest, ToolReplacesOnlyARegularFileThatIsNotTheInput) {
+  const std::string csv = "A,,,1,2,3,4,5,6,7\n";
+  struct Case {
+    const char* out;      // the OUT named, made by the setup below
+    int status;
+    const char* error;    // part of the message, or "" on success
+  };
+  const Case cases[] = {
+      {"in.csv", 1, "it is the input file"},
+      {"link-to-in", 1, "it is the input file"},
+      {"fifo", 1, "is not a regular file"},
+      {"dir", 1, "is not a regular file"},
+      {"link-to-fifo", 1, "is not a regular file"},
+      {"link-to-old", 0, ""},
+      {"link-to-missing", 0, ""},
+      {"old.cat", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+    fs::create_directories(dir_);
+    WriteText("in.csv", csv);
+    WriteText("old.cat", "previous contents");
+    fs::permissions(PathOf("old.cat"), fs::perms(0640));
+    fs::create_symlink("in.csv", dir_ / "link-to-in");
+    fs::create_symlink(PathOf("old.cat"), dir_ / "link-to-old");
+    fs::create_symlink("new.cat", dir_ / "link-to-missing");
+    ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0644), 0);
+    fs::create_symlink("fifo", dir_ / "link-to-fifo");
+    fs::create_directories(dir_ / "dir");
+    std::string out;
+    std::string err;
+    EXPECT_EQ(RunTool("build " + Quote(PathOf("in.csv")) + " " + Quote(PathOf(c.out)), dir_, out, err),
+              c.status)
+        << c.out << ": " << err;
+    EXPECT_EQ(ReadText("in.csv"), csv) << c.out;
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo")) << c.out;
+    EXPECT_TRUE(fs::is_directory(dir_ / "dir")) << c.out;
+    for (const char* link : {"link-to-in", "link-to-old", "link-to-missing", "link-to-fifo"}) {
+      EXPECT_TRUE(fs::is_symlink(dir_ / link)) << c.out << " " << link;
+    }
+    if (c.status != 0) {
+      EXPECT_NE(err.find(c.error), std::string::npos) << c.out << ": " << err;
+      EXPECT_EQ(ReadText("old.cat"), "previous contents") << c.out;
+      EXPECT_FALSE(fs::exists(dir_ / "new.cat")) << c.out;
+      continue;
+    }
+    const std::string written = std::string(c.out) == "link-to-missing" ? "new.cat" : "old.cat";
+    EXPECT_EQ(ReadText(written).size(), 2u * kCatalogRecordBytes) << c.out;
+    if (written == "old.cat") {
+      EXPECT_EQ(fs::status(dir_ / "old.cat").permissions() & fs::perms::all, fs::perms(0640)) << c.out;
+    }
+  }
+}
+
+// Values no star can have are refused with the line they are on, as the ranges of ra and dec are;
+// the largest values a star has are kept.
+TEST_F(CatalogCsvTest, ToolRefusesMotionsAndDistancesNoStarHas) {
+  struct Case {
+    const char* line;
+    const char* error;  // empty: the line is good
+  };
+  const Case cases[] = {
+      {"B,,,1,2,1e30,4,0.5,6,7", "field 6 (pmRa): \"1e30\" is outside |15 pmRa cos dec| <= 2000"},
+      {"B,,,1,2,134,4,0.5,6,7", "field 6 (pmRa): \"134\" is outside |15 pmRa cos dec| <= 2000"},
+      {"B,,,1,89.99,200000,4,0.5,6,7", "field 6 (pmRa): \"200000\" is outside"},
+      {"B,,,1,2,3,1e30,0.5,6,7", "field 7 (pmDec): \"1e30\" is outside -2000 <= pmDec <= +2000"},
+      {"B,,,1,2,3,-2000.5,0.5,6,7", "field 7 (pmDec): \"-2000.5\" is outside -2000 <= pmDec <= +2000"},
+      {"B,,,1,2,3,4,10.5,6,7", "field 8 (parallax): \"10.5\" is outside parallax <= 10"},
+      {"B,,,1,2,3,4,1e30,6,7", "field 8 (parallax): \"1e30\" is outside parallax <= 10"},
+      {"B,,,1,2,3,4,0.5,3001,7", "field 9 (radialVelocity): \"3001\" is outside -3000 <= radialVelocity <= +3000"},
+      {"B,,,1,2,3,4,0.5,-1e30,7", "field 9 (radialVelocity): \"-1e30\" is outside"},
+      // Barnard's star, Proxima Centauri's parallax, a pmRa near the pole.
+      {"BARNARD,,,17.963472,4.693391,-5.48,1032.8,0.549,-110.5,9.5", ""},
+      {"PROXIMA,,,14.495,-62.68,-249,77,0.76813,-22.4,11.1", ""},
+      {"B,,,1,89.99,50000,4,0.5,6,7", ""},
+  };
+  const std::string input = PathOf("in.csv");
+  for (const Case& c : cases) {
+    std::error_code ignored;
+    fs::remove(dir_ / "NEW.CAT", ignored);
+    WriteText("in.csv", std::string("name1,name2,name3,ra,dec,pmRa,pmDec,parallax,radialVelocity,magnitude\n") +
+                            "A,,,1,2,3,4,0.5,6,7\n" + c.line + "\n");
+    std::string out;
+    std::string err;
+    const int status = RunTool("build " + Quote(input) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err);
+    if (*c.error == '\0') {
+      EXPECT_EQ(status, 0) << c.line << ": " << err;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.line;
+    EXPECT_EQ(err.rfind("deskeph-catalog: " + input + ":3: " + c.error, 0), 0u) << c.line << ": " << err;
+    EXPECT_FALSE(fs::exists(dir_ / "NEW.CAT")) << c.line;
+  }
+}
+
+// A spreadsheet's UTF-8 byte-order mark before the column names is skipped; the lines keep their
+// numbers.
+TEST_F(CatalogCsvTest, ToolSkipsAByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string out;
+  std::string err;
+  WriteText("in.csv", bom + "name1,name2,name3,ra,dec,pmRa,pmDec,parallax,radialVelocity,magnitude\r\n"
+                              "A,,,1,2,3,4,0.5,6,7\r\n");
+  ASSERT_EQ(RunTool("build " + Quote(PathOf("in.csv")) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err), 0) << err;
+  ASSERT_EQ(RunTool("list " + Quote(PathOf("NEW.CAT")), dir_, out, err), 0) << err;
+  EXPECT_EQ(out, std::string(kCatalogCsvColumns) + "\nA,,,1,2,3,4,0.5,6,7\n");
+  // Without column names, the first object's name starts after the mark.
+  WriteText("in.csv", bom + "A,,,1,2,3,4,0.5,6,7\nB,,,1,two,3,4,5,6,7\n");
+  EXPECT_EQ(RunTool("build " + Quote(PathOf("in.csv")) + " " + Quote(PathOf("NEW.CAT")), dir_, out, err), 1);
+  EXPECT_EQ(err, "deskeph-catalog: " + PathOf("in.csv") + ":2: field 5 (dec): \"two\" is not a number\n");
+  std::vector<CatalogStar> stars;
+  std::string error;
+  ASSERT_EQ(ParseCatalogCsv(bom + "A,,,1,2,3,4,0.5,6,7\n", "in.csv", stars, error), 0) << error;
+  EXPECT_EQ(View(stars.at(0).name1), "A       ");
 }
 
 TEST_F(CatalogCsvTest, ToolCountsWhatItWrote) {

@@ -132,3 +132,95 @@ TEST_F(CommandLineProcess, InstalledProgramFindsItsCatalogsFromAnyDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// --output takes any path, an absolute one of any length among them, as F2's file; the records
+// are those of --format records.
+TEST_F(CommandLineProcess, OutputTakesAnyPath) {
+  const std::filesystem::path deep = directory_ / std::string(60, 'd') / std::string(60, 'e');
+  std::filesystem::create_directories(deep);
+  const std::string names[] = {(deep / "report.txt").string(), (directory_ / "a name with blanks.txt").string(),
+                               "relative/" + std::string(50, 'r') + ".txt"};
+  std::filesystem::create_directories(directory_ / "relative");
+  const std::string records = Run(kProgram + " sidereal --lines 3 --format records").out;
+  ASSERT_FALSE(records.empty());
+  for (const std::string& name : names) {
+    const Process p = Run(kProgram + " sidereal --lines 3 --output '" + name + "'");
+    EXPECT_EQ(p.status, 0) << name << ": " << p.errors;
+    const std::filesystem::path path = name[0] == '/' ? std::filesystem::path(name) : directory_ / name;
+    EXPECT_EQ(deskeph::testing::ReadAll(path), records) << name;
+  }
+  for (const char* bad : {"' '", "'ends in a blank '", "''"}) {
+    EXPECT_EQ(Run(kProgram + " sidereal --output " + bad).status, 2) << bad;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A reader that closes the pipe early ends the program quietly with the table's own status; a
+// full disk is still an error.
+TEST_F(CommandLineProcess, AReaderThatStopsEarlyEndsTheProgramQuietly) {
+  struct Case {
+    const char* arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {" sidereal --lines 5000", 0},
+      {" sidereal --lines 5000 --format csv", 0},
+      {" apparent MOON --start 2448240.5 --interval 0.05 --lines 9000", 3},  // runs past the span
+      {" events --format csv", 0},
+  };
+  for (const Case& c : cases) {
+    const Process p = Run("sh -c '" + kProgram + c.arguments + " 2> err.log; echo $? > status' | head -1");
+    EXPECT_EQ(p.out.find('\n'), p.out.size() - 1) << c.arguments << ": " << p.out;
+    const std::string errors = ReadAll(directory_ / "err.log");
+    EXPECT_EQ(errors.find("could not be written"), std::string::npos) << c.arguments << ": " << errors;
+    EXPECT_EQ(ReadAll(directory_ / "status"), std::to_string(c.status) + "\n") << c.arguments << ": " << errors;
+  }
+  const Process full = Run(kProgram + " sidereal --lines 5 > /dev/full");
+  EXPECT_EQ(full.status, 2);
+  EXPECT_EQ(full.errors, "deskeph: standard output could not be written\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every csv is RFC 4180: each record ends with CR LF, no bare LF or CR anywhere, and every record
+// has the header's number of fields (none of the reports quotes a line break).
+TEST_F(CommandLineProcess, EveryCsvEndsItsRecordsWithCrLf) {
+  const char* reports[] = {
+      " sidereal --lines 3",          " apparent MARS --lines 3",      " riseset SUN --twilight --lines 3",
+      " navigation ALL",              " daily",                        " physical MARS --lines 3",
+      " events --days 40",            " altaz SUN --lines 3",          " tonight",
+      " riseset SUN --exact --twilight --lines 3", " eclipses --lat 40 --lon -90",
+      " apparent MOON --topocentric --lines 3",
+  };
+  for (const char* report : reports) {
+    const Process p = Run(kProgram + report + " --format csv");
+    ASSERT_EQ(p.status, 0) << report << ": " << p.errors;
+    ASSERT_TRUE(p.out.ends_with("\r\n")) << report;
+    std::size_t fields = 0;
+    std::size_t start = 0;
+    while (start < p.out.size()) {
+      const std::size_t end = p.out.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos) << report;
+      const std::string record = p.out.substr(start, end - start);
+      EXPECT_EQ(record.find_first_of("\r\n"), std::string::npos) << report << ": " << record;
+      std::size_t count = 1;
+      bool quoted = false;
+      for (char c : record) {
+        if (c == '"') quoted = !quoted;
+        if (c == ',' && !quoted) ++count;
+      }
+      if (start == 0) fields = count;
+      EXPECT_EQ(count, fields) << report << ": " << record;
+      start = end + 2;
+    }
+  }
+}
+
+}  // namespace

@@ -163,9 +163,10 @@ TEST(CommandLineValues, CsvFieldsAndIsoTimes) {
   WorkingDirectory work;
   EXPECT_EQ(IsoDateTime(1e300), "");
   EXPECT_EQ(IsoDateTime(5e6), "8977-06-07T12:00:00.000");
+  // A start in a year the date texts cannot print is refused.
   const CliResult absurd = RunCli({"sidereal", "--start", "1e300", "--lines", "1", "--format", "csv"});
-  EXPECT_EQ(absurd.status, 0);
-  EXPECT_NE(absurd.out.find("\r\n1e+300,,"), std::string::npos) << absurd.out;
+  EXPECT_EQ(absurd.status, 2);
+  EXPECT_EQ(absurd.out, "");
 }
 
 TEST(CommandLineValues, DataDirectoryChoice) {
@@ -624,7 +625,9 @@ TEST(CommandLineErrors, TableEndingAtTheSpanEdge) {
   }
   const CliResult before = RunCli({"daily", "--start", "2448200.5"});
   EXPECT_EQ(before.status, 3);
-  EXPECT_EQ(before.errors, "deskeph: Julian Date before first allowed date.\n");
+  EXPECT_EQ(before.errors,
+            "deskeph: Julian Date before first allowed date.\n"
+            "deskeph: loaded are the tables of 1991 (1990 Dec 15 to 1992 Jan 19); --year 1990 has 1990 Nov 5\n");
 }
 
 TEST(CommandLineHelp, UsageAndVersion) {

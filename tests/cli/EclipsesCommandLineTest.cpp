@@ -62,7 +62,7 @@ TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
       "central_duration_s,p1,u1,u2,u3,u4,p4";
   const std::string localHeader =
       ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
-      "local_altitude_max";
+      "local_altitude_max,local_type";
   for (bool local : {false, true}) {
     const Process run = Run(kProgram + " eclipses --year 2024 --format csv" +
                             (local ? " --lat 32.78 --lon -96.8 --height 150" : ""));
@@ -127,9 +127,10 @@ TEST_F(EclipsesProcess, CalendarIsFoldedCrLfAndTheSameEveryTime) {
   EXPECT_NE(run.out.find("\r\n "), std::string::npos);
 
   // An iCalendar parser reads it back: each event from the eclipse's P1 to its P4 (UT, as in
-  // the csv rows), the type in the summary.
+  // the csv rows), or at the place from a solar eclipse's first to last contact there, the type
+  // in the summary.
   ASSERT_EQ(Run(command + " > e.ics").status, 0);
-  ASSERT_EQ(Run(kProgram + " eclipses --year 2024 --format csv > e.csv").status, 0);
+  ASSERT_EQ(Run(kProgram + " eclipses --year 2024 --format csv --lat 32.78 --lon -96.8 > e.csv").status, 0);
   std::ofstream(directory_ / "check.py") << R"(import csv, datetime
 from icalendar import Calendar
 calendar = Calendar.from_ical(open("e.ics", "rb").read())
@@ -140,8 +141,11 @@ assert len(events) == len(rows) == 4, (len(events), len(rows))
 def utc(text):
     return datetime.datetime.strptime(text, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=datetime.timezone.utc)
 for event, row in zip(events, rows):
-    assert event["DTSTART"].dt == utc(row["p1"]), (event["DTSTART"].dt, row["p1"])
-    assert event["DTEND"].dt == utc(row["p4"]), (event["DTEND"].dt, row["p4"])
+    first, last = row["p1"], row["p4"]
+    if row["eclipse"] == "solar" and row["local_c1"]:
+        first, last = row["local_c1"], row["local_c4"]
+    assert event["DTSTART"].dt == utc(first), (event["DTSTART"].dt, first)
+    assert event["DTEND"].dt == utc(last), (event["DTEND"].dt, last)
     summary = str(event["SUMMARY"])
     assert summary.lower().startswith(row["type"] + " " + row["eclipse"] + " eclipse"), summary
     assert str(event["UID"]).endswith("@deskeph")
@@ -175,14 +179,28 @@ TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
   EXPECT_EQ(late.errors, "deskeph: Julian Date after last allowed date.\n");
   EXPECT_NE(late.out.find(",1992-01-04T"), std::string::npos) << late.out;
   // A window must start inside the span.
-  for (const char* start : {"1990-11-01", "1992-01-20", "1e300"}) {
-    const Process outside = Run(kProgram + " eclipses --days 30 --start " + start);
-    EXPECT_EQ(outside.status, 2) << start;
-    EXPECT_EQ(outside.out, "") << start;
+  // The refusal is followed by the tables that would have the date.
+  const struct {
+    const char* start;
+    const char* advice;
+  } outsides[] = {
+      {"1990-11-01", "deskeph: loaded are the tables of 1991 (1990 Dec 15 to 1992 Jan 19); --year 1990 has 1990 Nov 1\n"},
+      {"1992-01-20", "deskeph: loaded are the tables of 1991 (1990 Dec 15 to 1992 Jan 19); --year 1992 has 1992 Jan 20\n"},
+  };
+  for (const auto& c : outsides) {
+    const Process outside = Run(kProgram + " eclipses --days 30 --start " + c.start);
+    EXPECT_EQ(outside.status, 2) << c.start;
+    EXPECT_EQ(outside.out, "") << c.start;
     EXPECT_EQ(outside.errors,
               "deskeph: --start: outside the span of the tables, 1990-12-15T00:00 to 1992-01-18T23:59 UT; the tables "
-              "span 1990-12-15 to 1992-01-19 (JD 2448240.5 to 2448640.5, TDB)\n");
+              "span 1990-12-15 to 1992-01-19 (JD 2448240.5 to 2448640.5, TDB)\n" +
+                  std::string(c.advice));
   }
+  // A start no date text can print is refused as no date at all.
+  const Process absurd = Run(kProgram + " eclipses --days 30 --start 1e300");
+  EXPECT_EQ(absurd.status, 2);
+  EXPECT_EQ(absurd.out, "");
+  EXPECT_EQ(absurd.errors, "deskeph: --start 1e+300: not a date of the years 1 to 9999 (Julian dates 1721425.5 to 5373484.5)\n");
   // One that starts at the span's first day gives its eclipses.
   const Process first = Run(kProgram + " eclipses --start 1990-12-15 --days 40 --format csv");
   EXPECT_EQ(first.status, 0) << first.errors;
@@ -237,6 +255,91 @@ TEST_F(EclipsesProcess, TheEventsReportListsTheEclipses) {
     // Without --only the eclipses are there among the other events.
     EXPECT_NE(all.out.find(rows[i + 1]), std::string::npos) << rows[i + 1];
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The kind of a solar eclipse where the observer is: named in the text, in the csv's last local
+// column and in the calendar summary; the calendar event runs from the local first to last
+// contact and its UID names the place.
+TEST_F(EclipsesProcess, TheKindSeenAtThePlaceIsNamed) {
+  struct Case {
+    const char* where;  // --year, --start, --lat, --lon
+    const char* kind;
+    const char* text;   // the "At the place" line
+  };
+  const Case cases[] = {
+      {"--year 2026 --start 2026-08-12 --days 1 --lat 59.91 --lon 10.75", "partial",
+       "  At the place: partial eclipse, seen\n"},
+      {"--year 2024 --start 2024-04-08 --days 1 --lat 32.78 --lon -96.8", "total",
+       "  At the place: total eclipse, seen\n"},
+      {"--year 2023 --start 2023-10-14 --days 1 --lat 35.08 --lon -106.65", "annular",
+       "  At the place: annular eclipse, seen\n"},
+      {"--year 2026 --start 2026-02-17 --days 1 --lat 59.91 --lon 10.75", "none",
+       "  At the place: no eclipse (the penumbra passes by)\n"},
+  };
+  for (const Case& c : cases) {
+    const Process text = Run(kProgram + " eclipses " + c.where);
+    ASSERT_EQ(text.status, 0) << c.where << ": " << text.errors;
+    EXPECT_NE(text.out.find(c.text), std::string::npos) << c.where << "\n" << text.out;
+
+    const Process csv = Run(kProgram + " eclipses --format csv " + c.where);
+    ASSERT_EQ(csv.status, 0) << c.where;
+    const std::string header = csv.out.substr(0, csv.out.find("\r\n"));
+    EXPECT_TRUE(header.ends_with(",local_altitude_max,local_type")) << header;
+    const std::string row = csv.out.substr(header.size() + 2, csv.out.find("\r\n", header.size() + 2) - header.size() - 2);
+    const std::vector<std::string> fields = SplitCsv(row);
+    ASSERT_EQ(fields.size(), SplitCsv(header).size()) << row;
+    EXPECT_EQ(fields.back(), c.kind) << c.where;
+
+    const Process ics = Run(kProgram + " eclipses --format ics " + c.where);
+    ASSERT_EQ(ics.status, 0) << c.where;
+    std::string unfolded;  // the content lines without their folding
+    for (std::size_t i = 0; i < ics.out.size(); ++i) {
+      if (ics.out.compare(i, 3, "\r\n ") == 0) {
+        i += 2;
+        continue;
+      }
+      unfolded += ics.out[i];
+    }
+    const std::string kind = std::string(c.kind) == "none" ? "; none at the place" : std::string("; ") + c.kind + " at the place";
+    EXPECT_NE(unfolded.find(kind), std::string::npos) << c.where << "\n" << unfolded;
+    // From C1 to C4 where there are contacts, in the csv's UT.
+    const std::string c1 = fields[17];
+    const std::string c4 = fields[21];
+    if (!c1.empty()) {
+      auto compact = [](std::string t) {
+        std::string out;
+        for (char ch : t) if (ch != '-' && ch != ':') out += ch;
+        return out;
+      };
+      EXPECT_NE(unfolded.find("DTSTART:" + compact(c1) + "\r\n"), std::string::npos) << c1 << "\n" << unfolded;
+      EXPECT_NE(unfolded.find("DTEND:" + compact(c4) + "\r\n"), std::string::npos) << c4 << "\n" << unfolded;
+    }
+  }
+  // The same eclipse seen from two places is two calendar events, not one replacing the other.
+  auto uid = [&](const std::string& where) {
+    const std::string out = Run(kProgram + " eclipses --format ics --year 2026 --start 2026-08-12 --days 1 " + where).out;
+    const std::size_t at = out.find("UID:");
+    return out.substr(at, out.find("\r\n", at) - at);
+  };
+  EXPECT_NE(uid("--lat 59.91 --lon 10.75"), uid("--lat 40.42 --lon -3.70"));
+  EXPECT_NE(uid("--lat 59.91 --lon 10.75"), uid(""));
+  EXPECT_EQ(uid("--lat 59.91 --lon 10.75"), uid("--lat 59.91 --lon 10.75"));
 }
 
 }  // namespace

@@ -25,7 +25,10 @@ std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // the csv's CR LF
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -44,6 +47,8 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
   struct Case {
     const char* arguments;
     const char* message;  // the start of the message after "deskeph: "
+    // A start outside the tables is followed by a second line: the tables that would have it.
+    const char* advice = nullptr;
   };
   const Case cases[] = {
       {"events --days 0", "--days '0'"},
@@ -55,8 +60,8 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
       {"events --only eclipse", "--only 'eclipse'"},
       {"events --format svg", "--format"},
       {"events --format records", "--format"},
-      {"events --start 1990-11-01", "--start"},
-      {"events --year 2027 --start 2028-02-01", "--start"},
+      {"events --start 1990-11-01", "--start", "--year 1990 has 1990 Nov 1"},
+      {"events --year 2027 --start 2028-02-01", "--start", "--year 2028 has 2028 Feb 1"},
       {"events MARS", "the events report takes no object"},
       {"events --output e.txt", "--output is not for the events report (it is for apparent, "},
       {"events --defaults /nonexistent", "--defaults '/nonexistent': No such file"},
@@ -69,7 +74,16 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(run.errors.rfind(std::string("deskeph: ") + c.message, 0), 0u) << c.arguments << ": " << run.errors;
-    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << c.arguments << ": one line";
+    const std::size_t end = run.errors.find('\n');
+    if (c.advice == nullptr) {
+      EXPECT_EQ(end, run.errors.size() - 1) << c.arguments << ": one line";
+    } else {
+      ASSERT_NE(end, std::string::npos) << c.arguments;
+      const std::string second = run.errors.substr(end + 1);
+      EXPECT_EQ(second.rfind("deskeph: loaded are the tables of ", 0), 0u) << c.arguments << ": " << second;
+      EXPECT_NE(second.find(c.advice), std::string::npos) << c.arguments << ": " << second;
+      EXPECT_EQ(second.find('\n'), second.size() - 1) << c.arguments << ": two lines";
+    }
   }
 }
 

@@ -35,7 +35,7 @@ TEST(EventsText, ZoneTimesRoundToTheMinuteAcrossDaysAndYears) {
     const std::string text = EventsText({row}, heading, platform::ScreenCharset::kUtf8);
     EXPECT_NE(text.find(std::string("\n") + c.text + "\n"), std::string::npos) << c.text << "\n" << text;
     const std::string csv = EventsCsv({row}, heading);
-    EXPECT_NE(csv.find(std::string(",") + c.csv + ",full-moon,MOON,\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(std::string(",") + c.csv + ",full-moon,MOON,\r\n"), std::string::npos) << csv;
   }
 }
 

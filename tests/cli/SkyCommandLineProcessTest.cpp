@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -247,6 +248,176 @@ TEST_F(SkyProcess, ExactRiseSetMarksAndWidth) {
   const Process edge = Run(kProgram + " riseset SUN --exact --start 1992-01-10 --lines 30");
   EXPECT_EQ(edge.status, 3);
   EXPECT_NE(edge.out.find("1992 Jan 10"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The values of a defaults file meet the checks of the same values given as options: a clear
+// message naming the file, exit status 2 and nothing on standard output; the option that
+// replaces the bad value makes the run good again.
+TEST_F(SkyProcess, DefaultsFileValuesAreCheckedAsTheOptionsAre) {
+  struct Case {
+    std::string latitude, interval, height;
+    int lines, zone;
+    const char* message;  // after "deskeph: DE.DFT: "
+    const char* replacement;
+  };
+  const Case cases[] = {
+      {"100.0", "1.0", "", 5, -6, "latitude 100: not a latitude in degrees from -90 to 90", " --lat 40"},
+      {"40.0", "1.0", "", 0, -6, "number of lines 0: not a number of lines from 1 to 32767", " --lines 2"},
+      {"40.0", "1.0", "", -99, -6, "number of lines -99: not a number of lines", " --lines 2"},
+      {"40.0", "1.0", "", 5, 99, "time zone 99: not a whole number of hours from -23 to 23", " --zone 1"},
+      {"40.0", "1.0", "200000.", 5, -6, "Height line: '200000.' is not a height in metres", " --height 10"},
+      {"40.0", "1.0", "three km", 5, -6, "Height line: 'three km' is not a number", " --height 10"},
+  };
+  const char* reports[] = {" riseset SUN", " tonight", " altaz SUN", " navigation SUN", " sidereal", " riseset SUN --exact"};
+  for (const Case& c : cases) {
+    std::ofstream(directory_ / "DE.DFT") << Real("Start date", "910321.0") << Real("Latitude", c.latitude.c_str())
+                                         << Real("Longitude", "-90.0") << Real("Interval", c.interval.c_str())
+                                         << Whole("Lines", c.lines) << Whole("Zone", c.zone)
+                                         << (c.height.empty() ? std::string() : Real("Height", c.height.c_str()));
+    for (const char* report : reports) {
+      const Process p = Run(kProgram + report);
+      EXPECT_EQ(p.status, 2) << c.message << report;
+      EXPECT_EQ(p.out, "") << c.message << report;
+      EXPECT_EQ(p.errors.rfind(std::string("deskeph: DE.DFT: ") + c.message, 0), 0u) << report << ": " << p.errors;
+      EXPECT_EQ(p.errors.find('\n'), p.errors.size() - 1) << report << ": " << p.errors;
+      const Process replaced = Run(kProgram + report + c.replacement);
+      EXPECT_EQ(replaced.status, 0) << c.message << report << c.replacement << ": " << replaced.errors;
+    }
+  }
+  // A height written without its decimal point is that many metres.
+  std::ofstream(directory_ / "DE.DFT") << Real("Start date", "910321.0") << Real("Latitude", "40.0")
+                                       << Real("Longitude", "-90.0") << Real("Interval", "1.0") << Whole("Lines", 2)
+                                       << Whole("Zone", -6) << Real("Height", "1500");
+  EXPECT_NE(Run(kProgram + " tonight").out.find("Height   1500 m"), std::string::npos) << Run(kProgram + " tonight").out;
+}
+
+}  // namespace
+
+namespace {
+
+// Every line of tonight within 80 columns, a planet seen in two stretches among them.
+TEST_F(SkyProcess, TonightStaysWithin80Columns) {
+  const char* nights[] = {
+      " --lat 78.2 --lon 15.6 --zone 1 --start 1991-11-20",
+      " --lat 78.2 --lon 15.6 --zone 1 --start 1991-06-20",
+      " --lat -78 --lon 166 --zone 12 --start 1991-06-21",
+      " --lat 89.9 --lon 0 --zone 0 --start 1991-03-20",
+      " --lat 69.65 --lon 18.96 --zone 1 --start 2027-12-10 --year 2027",
+      " --lat 0 --lon -179.9 --zone -12 --start 1991-09-01",
+      " --lat 40 --lon -90 --zone -6 --start 1991-12-10",
+  };
+  for (const char* night : nights) {
+    const Process p = Run("LC_ALL=C.UTF-8 " + kProgram + " tonight" + night);
+    ASSERT_EQ(p.status, 0) << night << ": " << p.errors;
+    for (const std::string& line : Lines(p.out)) EXPECT_LE(Columns(line), 80u) << night << ": " << line;
+  }
+  // The two stretches of Jupiter at 78.2 N, the second under the first.
+  const Process svalbard = Run(kProgram + " tonight" + std::string(nights[0]) + " --format csv");
+  int stretches = 0;
+  for (const std::string& line : Lines(svalbard.out)) stretches += line.rfind("jupiter,visible-from,", 0) == 0;
+  EXPECT_EQ(stretches, 2) << svalbard.out;
+}
+
+// A Moon or planet that neither rises nor sets is said to be up all night or never to rise, in
+// words and as csv rows; the Moon's rise and set read in the order they happen.
+TEST_F(SkyProcess, TonightSaysWhichBodiesStayUpAndWhichNeverRise) {
+  const std::string tromso = " tonight --year 2027 --lat 69.65 --lon 18.96 --zone 1 --start 2027-12-10";
+  const Process text = Run(kProgram + tromso);
+  ASSERT_EQ(text.status, 0) << text.errors;
+  const Process csv = Run(kProgram + tromso + " --format csv");
+  struct Case {
+    const char* object;
+    const char* words;  // the start of its line
+    const char* event;
+  };
+  const Case cases[] = {
+      {"moon", " Moon     up all night ", "up-all-night"},
+      {"uranus", " Uranus   up all night ", "up-all-night"},
+      {"mercury", " Mercury  never rises ", "down-all-night"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NE(text.out.find(std::string("\n") + c.words), std::string::npos) << c.object << "\n" << text.out;
+    const std::vector<std::string> row = TonightRow(csv.out, c.object, c.event);
+    ASSERT_EQ(row.size(), 6u) << c.object << "\n" << csv.out;
+    EXPECT_EQ(row[2], "2027-12-11T00:00:00+01:00") << c.object;  // at midnight
+    EXPECT_TRUE(TonightRow(csv.out, c.object, "rise").empty()) << c.object;
+    EXPECT_TRUE(TonightRow(csv.out, c.object, "set").empty()) << c.object;
+  }
+  // A body that rises or sets has neither row.
+  EXPECT_TRUE(TonightRow(csv.out, "jupiter", "up-all-night").empty());
+  EXPECT_TRUE(TonightRow(csv.out, "jupiter", "down-all-night").empty());
+
+  // Through a month at 40 N the Moon's line names its rise and set in the order of their times.
+  int setsFirst = 0;
+  for (int day = 1; day <= 30; ++day) {
+    const std::string where = " tonight --lat 40 --lon -90 --zone -6 --start 1991-09-" + std::string(day < 10 ? "0" : "") +
+                              std::to_string(day);
+    const std::vector<std::string> rise = TonightRow(Run(kProgram + where + " --format csv").out, "moon", "rise");
+    const std::vector<std::string> set = TonightRow(Run(kProgram + where + " --format csv").out, "moon", "set");
+    const std::string out = Run(kProgram + where).out;
+    const std::size_t line = out.find("\n Moon     ");
+    ASSERT_NE(line, std::string::npos) << where;
+    const std::string moon = out.substr(line + 1, out.find('\n', line + 1) - line - 1);
+    if (rise.empty() || set.empty()) continue;
+    const bool setBeforeRise = set[2] < rise[2];
+    setsFirst += setBeforeRise;
+    EXPECT_EQ(moon.find("sets") < moon.find("rises"), setBeforeRise) << where << ": " << moon;
+  }
+  EXPECT_GT(setsFirst, 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A day with two crossings of a twilight altitude keeps both in the csv, the second in its _2
+// column, as the rises and sets do; each is a true crossing of the Sun's centre (altaz a minute
+// before and after).
+TEST_F(SkyProcess, ExactTwilightCsvKeepsSecondCrossings) {
+  const std::string place = " --lat 40 --lon -75 --zone 0";
+  const Process csv = Run(kProgram + " riseset SUN --twilight --exact --format csv --start 1991-08-25 --lines 14" + place);
+  ASSERT_EQ(csv.status, 0) << csv.errors;
+  const std::vector<std::string> lines = Lines(csv.out);
+  const std::vector<std::string> header = Fields(lines.at(0));
+  const char* levels[] = {"civil", "nautical", "astronomical"};
+  const double altitudes[] = {-6.0, -12.0, -18.0};
+  int seconds = 0;
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    const std::vector<std::string> f = Fields(lines[l]);
+    ASSERT_EQ(f.size(), header.size()) << lines[l];
+    for (int i = 0; i < 3; ++i) {
+      for (const char* which : {"_dawn", "_dusk"}) {
+        const std::string first = std::string(levels[i]) + which;
+        const auto column = [&](const std::string& name) {
+          return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+        };
+        ASSERT_LT(column(first + "_2"), header.size()) << first;
+        const std::string second = f[column(first + "_2")];
+        if (second.empty()) continue;
+        ++seconds;
+        EXPECT_LT(f[column(first)], second) << lines[l];
+        // The Sun's centre crosses the level within the minute around the csv's time.
+        const std::string at = second.substr(0, 19);
+        const Process sky = Run(kProgram + " altaz SUN --format csv --interval 2m --lines 2" + place + " --start " +
+                                at.substr(0, 17) + "00");
+        const std::string altitudeThen = Fields(Lines(sky.out).at(1))[3];
+        const std::string altitudeAfter = Fields(Lines(sky.out).at(2))[3];
+        const double a = std::stod(altitudeThen) - altitudes[i];
+        const double b = std::stod(altitudeAfter) - altitudes[i];
+        EXPECT_LT(a * b, 0.0) << second << ": " << sky.out;
+      }
+    }
+  }
+  // 1991 Sep 1 has civil dusks at 00:01:30 and at 23:59:53.
+  EXPECT_GE(seconds, 1);
+  const std::vector<std::string> september1 = Fields(lines.at(8));
+  EXPECT_EQ(september1[0], "1991-09-01");
+  EXPECT_EQ(september1[15], "1991-09-01T00:01:30+00:00");
+  EXPECT_EQ(september1[21], "1991-09-01T23:59:53+00:00");
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ TEST_F(YearCommandLine, EveryReportOfTheLastYear) {
       {"physical MARS --start 2473476.5 --lines 3",
        {"\n2473476.50000  2060 Jan 18  0 00 00 ", "\n2473477.50000  2060 Jan 19  0 00 00 "},
        "deskeph: Julian Date after last allowed date.\n"},
-      {"heliocentric MARS --start 2473076.5 --lines 3", {}, "deskeph: Julian Date before first allowed date.\n"},
+      {"heliocentric MARS --start 2473076.5 --lines 3", {},
+       "deskeph: Julian Date before first allowed date.\n"
+       "deskeph: loaded are the tables of 2059 (2058 Dec 15 to 2060 Jan 19); --year 2058 has 2058 Dec 14\n"},
       {"apparent MARS --start 590101 --lines 2", {}, "deskeph: Julian Date before first allowed date.\n"},
   };
   for (const Edge& e : edges) {
@@ -167,6 +169,85 @@ TEST_F(YearCommandLine, RefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;  // not even the menu
     EXPECT_EQ(run.errors, expected);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped sample as ./DE.DFT, as the README suggests: its 1991 start date gives way to the
+// chosen year's own, said once on standard error (the menu says it on the screen); a date that
+// needs other tables names them.
+class YearWithDefaultsFile : public deskeph::testing::ProcessInDirectory {
+ protected:
+  YearWithDefaultsFile() {
+    std::filesystem::copy_file(std::string(DESKEPH_SOURCE_DIR) + "/data/DE.DFT", directory_ / "DE.DFT");
+  }
+};
+
+TEST_F(YearWithDefaultsFile, StartDateOutsideTheChosenYearGivesWayToTheYearsOwn) {
+  struct Case {
+    const char* arguments;
+    const char* firstRow;  // a part of the first row, on the year's January 1
+  };
+  const Case cases[] = {
+      {" --year 2027 apparent MARS --lines 2", "\n2461406.50000  2027 Jan  1  0 00 00 "},
+      {" --year 2027 sidereal --lines 2", "\n2461406.50000  2027 Jan  1  0 00 00 "},
+      {" --year 2027 tonight", "Tonight, 2027 Jan 1 to Jan 2"},
+      {" --year 2050 daily", "2050 Jan  1"},
+      {" --year 2027 sidereal --lines 2 --format csv", "\n2461406.5,2027-01-01T00:00:00.000Z,"},
+  };
+  for (const Case& c : cases) {
+    const Process p = Run(kProgram + c.arguments);
+    EXPECT_EQ(p.status, 0) << c.arguments << ": " << p.errors;
+    EXPECT_NE(p.out.find(c.firstRow), std::string::npos) << c.arguments << ": " << p.out;
+    const std::string year = std::string(c.arguments).substr(8, 4);
+    EXPECT_EQ(p.errors, "deskeph: warning: DE.DFT: the start date 1991 Jan 1 is outside the tables of " + year +
+                            " (" + std::to_string(std::stoi(year) - 1) + " Dec 15 to " +
+                            std::to_string(std::stoi(year) + 1) + " Jan " +
+                            (std::stoi(year) % 4 == 0 ? "18" : "19") + "); " + year + " Jan 1 is used\n")
+        << c.arguments;
+  }
+  // A --start inside the year is taken without a word; without --year the 1991 tables are used.
+  EXPECT_EQ(Run(kProgram + " --year 2027 sidereal --start 2027-03-01").errors, "");
+  EXPECT_EQ(Run(kProgram + " sidereal").errors, "");
+
+  // The menu says it with the other defaults-file messages, and its reports are of the year.
+  std::ofstream(directory_ / "keys") << "\x1b[15~\n\x1b[21~";
+  const Process menu = Run(kProgram + " --year 2050 < keys");
+  EXPECT_EQ(menu.status, 0);
+  EXPECT_NE(menu.out.find("Start date in DE.DFT is outside the tables of 2050."), std::string::npos) << menu.out;
+  EXPECT_NE(menu.out.find("2469807.50000  2050 Jan  1  0 00 00"), std::string::npos) << menu.out;
+  EXPECT_EQ(menu.out.find("allowed date"), std::string::npos) << menu.out;
+}
+
+TEST_F(YearWithDefaultsFile, ASpanMessageNamesTheLoadedTablesAndTheYearThatHasTheDate) {
+  struct Case {
+    const char* arguments;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {" riseset SUN --start 2027-01-05",
+       "deskeph: loaded are the tables of 1991 (1990 Dec 15 to 1992 Jan 19); --year 2027 has 2027 Jan 5\n"},
+      {" apparent MARS --start 1980-06-01",
+       "deskeph: loaded are the tables of 1991 (1990 Dec 15 to 1992 Jan 19); --year 1980 has 1980 Jun 1\n"},
+      {" --year 2027 apparent MARS --start 1991-03-01",
+       "deskeph: loaded are the tables of 2027 (2026 Dec 15 to 2028 Jan 19); --year 1991 has 1991 Mar 1\n"},
+      {" daily --start 2448200.5",
+       "deskeph: loaded are the tables of 1991 (1990 Dec 15 to 1992 Jan 19); --year 1990 has 1990 Nov 5\n"},
+  };
+  for (const Case& c : cases) {
+    const Process p = Run(kProgram + c.arguments);
+    EXPECT_EQ(p.status, 3) << c.arguments;
+    EXPECT_NE(p.errors.find("allowed date.\n"), std::string::npos) << c.arguments << ": " << p.errors;
+    EXPECT_TRUE(p.errors.ends_with(c.advice)) << c.arguments << ": " << p.errors;
+  }
+  // A table that runs out inside, or a date no year's tables have, keeps the message alone.
+  for (const char* arguments : {" apparent MARS --start 1992-01-17 --lines 5", " apparent MARS --start 1900-01-01"}) {
+    const Process p = Run(kProgram + arguments);
+    EXPECT_EQ(p.status, 3) << arguments;
+    EXPECT_EQ(p.errors.find('\n'), p.errors.size() - 1) << arguments << ": " << p.errors;
   }
 }
 

@@ -310,3 +310,32 @@ TEST_F(ProgramTerminal, ChangeCatalogErrorsWaitForThePause) {
 }
 
 }  // namespace
+
+namespace {
+
+// After Ctrl-Z and fg the shell has had the terminal: a menu that waits for its key is drawn
+// again, whole; at a prompt nothing is redrawn (the typed reply goes on as before).
+TEST_F(ProgramTerminal, AWaitingMenuIsDrawnAgainAfterAStop) {
+  JobOnTerminal job(directory_);
+  ASSERT_GT(job.pid(), 0);
+  const std::string first = job.ReadUntil(kMenuEnd);
+  ASSERT_NE(first.find(kMenuEnd), std::string::npos);
+  for (int stop = 0; stop < 2; ++stop) {
+    job.Type("\x1a");
+    ASSERT_TRUE(job.WaitForState('T')) << "the program did not stop";
+    job.ReadUntil(kShow);
+    kill(job.pid(), SIGCONT);
+    const std::string again = job.ReadUntil(kMenuEnd);
+    EXPECT_NE(again.find(kMenuEnd), std::string::npos) << "the menu is not drawn again: " << again;
+    EXPECT_NE(again.find("Desk Ephemeris for the year 1991"), std::string::npos) << again;
+    EXPECT_NE(again.find("F1 \xe2\x94\x82 Initial Values"), std::string::npos) << again;
+  }
+  // The menu still takes its keys.
+  job.Type("\x1b[15~");
+  EXPECT_NE(job.ReadUntil("DOS command.").find("Sidereal Times for Longitude"), std::string::npos);
+  job.Type("\n\x1b[21~");
+  job.ReadUntil("terminated.");
+  EXPECT_EQ(job.WaitForEnd(5), 0);
+}
+
+}  // namespace

@@ -98,17 +98,46 @@ TEST(FileOutputSession, TheNameIsUsedAndShownWholeAsTyped) {
 }
 
 TEST(FileOutputSession, ALongMessageWrapsBetweenCharacters) {
-  // 70 two-byte characters: the message of 92 columns wraps after column 79, between two of them.
+  // 70 two-byte characters: the message of 92 columns wraps between words, at the blank before
+  // the name, which then fits its line whole.
   std::string name;
   for (int i = 0; i < 70; ++i) name += "\xc3\xa9";
   ScriptedSession run;
   EXPECT_EQ(run.Run(F(2) + name + "\n\n" + F(10)), 0);
   EXPECT_TRUE(std::filesystem::exists(run.directory() / name));
   const auto lines = run.ScreenLines();
-  std::string first = "Output file ";
-  for (int i = 0; i < 66; ++i) first += "\xc3\xa9";  // 78 columns on the screen
-  EXPECT_TRUE(HasLine(lines, first)) << run.screen();
-  EXPECT_TRUE(HasLine(lines, "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9 created.")) << run.screen();
+  EXPECT_TRUE(HasLine(lines, "Output file")) << run.screen();
+  EXPECT_TRUE(HasLine(lines, name + " created.")) << run.screen();
+  // A name longer than a line is cut between two of its characters, after column 79.
+  std::string longName;
+  for (int i = 0; i < 90; ++i) longName += "\xc3\xa9";
+  ScriptedSession longRun;
+  EXPECT_EQ(longRun.Run(F(2) + longName + "\n\n" + F(10)), 0);
+  const auto longLines = longRun.ScreenLines();
+  EXPECT_TRUE(HasLine(longLines, "Output file")) << longRun.screen();
+  EXPECT_TRUE(HasLine(longLines, longName.substr(0, 2 * 79))) << longRun.screen();
+  EXPECT_TRUE(HasLine(longLines, longName.substr(0, 2 * 11) + " created.")) << longRun.screen();
+}
+
+// A message longer than a line wraps between words: read back with a blank at each break it is
+// the message, and no word is cut ("direct" / "ory").
+TEST(FileOutputSession, LongMessagesWrapBetweenWords) {
+  for (std::size_t length = 20; length <= 44; ++length) {
+    const std::string name = "missing/" + std::string(length, 'x');
+    ScriptedSession run;
+    EXPECT_EQ(run.Run(F(2) + name + "\n\n" + F(10)), 0);
+    const auto lines = run.ScreenLines();
+    const std::string message = "Output file " + name + " could not be opened: No such file or directory";
+    std::size_t first = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind("Output file", 0) == 0) first = i;
+    }
+    ASSERT_LT(first + 1, lines.size()) << run.screen();
+    const std::string joined = lines[first] + " " + lines[first + 1];
+    EXPECT_EQ(joined, message) << length << "\n" << run.screen();
+    EXPECT_LE(lines[first].size(), 79u) << lines[first];
+    EXPECT_NE(lines[first].back(), ' ') << lines[first];
+  }
 }
 
 TEST(ChangeCatalogSession, TheNameIsUsedAndShownWholeAsTyped) {

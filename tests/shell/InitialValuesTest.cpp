@@ -76,8 +76,9 @@ TEST_F(DefaultsFile, ReadsTheSixFixedColumnFields) {
   EXPECT_EQ(screen_, "");
 }
 
-// The optional seventh line: a Height line sets the height, a bad one refuses the whole file as
-// any bad line does, and any other seventh line is a note, as it always was.
+// The optional seventh line: a Height line sets the height, written with or without a decimal
+// point; a bad one is reported as what it is and costs only the height (the six values stay);
+// any other seventh line is a note, as it always was.
 TEST_F(DefaultsFile, SeventhLineHeight) {
   const std::string six =
       "Start date         910301.12\n"
@@ -88,32 +89,51 @@ TEST_F(DefaultsFile, SeventhLineHeight) {
       "Time zone              -5\n";
   struct Case {
     const char* seventh;
-    bool fails;
+    const char* problem;  // empty when the line is good
     double height;
   };
   const Case cases[] = {
-      {"Height                  3000.\n", false, 3000.0},
-      {"  height (m)         -12.5\n", false, -12.5},
-      {"HEIGHT              100000.\n", false, 100000.0},
-      {"Height              three km\n", true, 0.0},
-      {"Height             1000000.\n", true, 0.0},
-      {"Height                   nan\n", true, 0.0},
-      {"Height: see the notes\n", true, 0.0},  // labelled Height, no number in columns 20-32
-      {"Heights are not given here\n", false, 0.0},  // a note
-      {"anything after line six is not read\n", false, 0.0},
-      {"\n", false, 0.0},
-      {"", false, 0.0},
+      {"Height                  3000.\n", "", 3000.0},
+      {"Height                   1500\n", "", 1500.0},
+      {"Height              +1500\n", "", 1500.0},
+      {"  height (m)         -12.5\n", "", -12.5},
+      {"HEIGHT              100000.\n", "", 100000.0},
+      {"Height              three km\n", "'three km' is not a number", 0.0},
+      {"Height             1000000.\n",
+       "'1000000.' is not a height in metres above the WGS84 ellipsoid from -12000 to 100000", 0.0},
+      {"Height                   nan\n", "'nan' is not a number", 0.0},
+      {"Height\n", "no height in columns 20 to 32", 0.0},
+      {"Height: see the notes\n", "'es' is not a number", 0.0},  // columns 20 to 32 of the note
+      {"Heights are not given here\n", "", 0.0},  // a note
+      {"anything after line six is not read\n", "", 0.0},
+      {"\n", "", 0.0},
+      {"", "", 0.0},
   };
   for (const Case& c : cases) {
     screen_.clear();
     Write(six + c.seventh);
-    const InitialValues values = Load();
-    EXPECT_EQ(Failed(), c.fails) << c.seventh << screen_;
-    if (c.fails) {
-      EXPECT_EQ(values.lineCount, 5) << c.seventh;  // the built-in values, all of them
-      continue;
+    InitialValues values;
+    const DefaultsRead read = LoadDefaults(values, sink_, path_);
+    EXPECT_NE(read.file, shell::DefaultsFile::kUnreadable) << c.seventh;
+    EXPECT_FALSE(Failed()) << c.seventh << screen_;
+    EXPECT_EQ(read.heightProblem, c.problem) << c.seventh;
+    if (*c.problem != '\0') {
+      // The message as one text, wherever the screen wrapped it.
+      std::string words;
+      for (char ch : screen_) {
+        if (ch == '\r') continue;
+        if (ch == '\n') ch = ' ';
+        if (ch == ' ' && !words.empty() && words.back() == ' ') continue;
+        words += ch;
+      }
+      EXPECT_NE(words.find(std::string("Error reading the Height line of DE.DFT: ") + c.problem), std::string::npos)
+          << c.seventh << screen_;
+      EXPECT_NE(words.find("A height of 0 m will be used."), std::string::npos) << screen_;
+    } else {
+      EXPECT_EQ(screen_, "") << c.seventh;
     }
-    EXPECT_EQ(values.lineCount, 12) << c.seventh;
+    EXPECT_EQ(values.lineCount, 12) << c.seventh;  // the six values, whatever the Height line
+    EXPECT_DOUBLE_EQ(values.latitude, 51.5) << c.seventh;
     EXPECT_DOUBLE_EQ(values.height, c.height) << c.seventh;
   }
 }
