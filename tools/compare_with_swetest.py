@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Measures deskeph against the Swiss Ephemeris command-line tool (Debian packages swetest and
 swe-basic-data: `apt-get install -y swetest swe-basic-data`). Prints the largest differences that
-the README's known limits quote; writes nothing.
+the known limits of docs/accuracy.md quote; writes nothing.
 
   /usr/bin/python3 tools/compare_with_swetest.py places [BINARY [STEP [LINES]]]
       Apparent (F3 F1) and astrometric (F3 F2) places of the Sun, Moon and planets from 1991 Jan 1,

@@ -26,7 +26,7 @@ equinox of date):
     IAU 1976 precession (erfa.pmat76), IAU 1980 nutation (erfa.nut80, erfa.numat);
   - the ecliptic longitude and latitude from the apparent right ascension and declination with the
     true obliquity erfa.obl80 + the nutation in obliquity; separation from the Sun by erfa.seps.
-The event definitions are those of the README (events report). Each function is sampled every
+The event definitions are those of man/deskeph.1 (events). Each function is sampled every
 quarter day over the window, each sign change (of the function, or of its rate by central
 differences for a turn) bisected to 1e-7 day. What remains between this and the program is the fit
 of its tables (under 0.002 arcsecond in direction), its single-precision nutation terms and its

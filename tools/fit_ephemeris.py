@@ -61,10 +61,10 @@ HALF_SPAN = 200.0
 MJD_OFFSET = 2400000.5
 
 # Largest full-accuracy error (AU; Earth velocity AU/day) of the built-in 1991 tables, table by
-# table: the figures of the README, rounded up in their second digit. The same series lengths
-# cannot hold them in every year (Saturn's six terms, for one, follow its motion less well when
-# Jupiter pulls it harder), so they are printed beside each table's worst year for comparison, and
-# enforced for 1991 only.
+# table: the figures of docs/accuracy.md, rounded up in their second digit. The same series
+# lengths cannot hold them in every year (Saturn's six terms, for one, follow its motion less well
+# when Jupiter pulls it harder), so they are printed beside each table's worst year for
+# comparison, and enforced for 1991 only.
 LIMITS_1991 = [2.4e-9, 6.5e-10, 6.2e-10, 2.1e-10, 4.7e-10, 4.7e-10, 2.4e-9, 2.8e-11, 5.7e-12,
                4.7e-12, 1.1e-11, 1.5e-7]
 # What a user sees of a table's error: the direction from the Earth's centre to the body (the Sun,
