@@ -15,9 +15,10 @@
 namespace deskeph::events {
 
 // The groups a user picks from. kEclipses gives the eclipses of the eclipse search (Eclipses.h)
-// at their greatest eclipse.
-enum class EventGroup : std::uint8_t { kPhases, kSeasons, kApsides, kPlanets, kMoon, kEclipses };
-inline constexpr int kEventGroupCount = 6;
+// at their greatest eclipse; kStars the Moon's and the planets' conjunctions with the bright
+// stars of the zodiac (AlmanacPhenomena.h).
+enum class EventGroup : std::uint8_t { kPhases, kSeasons, kApsides, kPlanets, kMoon, kEclipses, kStars };
+inline constexpr int kEventGroupCount = 7;
 
 enum class EventKind : std::uint8_t {
   kNewMoon, kFirstQuarter, kFullMoon, kLastQuarter,
@@ -27,6 +28,11 @@ enum class EventKind : std::uint8_t {
   kGreatestElongationEast, kGreatestElongationWest, kStationRetrograde, kStationDirect,
   kMoonConjunction, kPlanetConjunction,
   kSolarEclipse, kLunarEclipse,
+  // AlmanacPhenomena.h: the Moon's nodes and extreme declinations, Venus' greatest brilliancy,
+  // the planets' perihelia and aphelia (the Earth's are kPerihelion, kAphelion) and the
+  // conjunctions with the zodiac's bright stars.
+  kMoonAscendingNode, kMoonDescendingNode, kMoonNorthDeclination, kMoonSouthDeclination,
+  kGreatestBrilliancy, kPlanetPerihelion, kPlanetAphelion, kStarConjunction,
 };
 
 // What a row's value is, and in which unit.
@@ -38,11 +44,15 @@ enum class EventValue : std::uint8_t {
   kElongation,       // degrees, the angular separation from the Sun
   kMagnitude,        // an eclipse's magnitude: a solar eclipse's, a partial or total lunar
                      // eclipse's umbral one, a penumbral eclipse's penumbral one
+  kLongitude,        // degrees, the body's apparent ecliptic longitude
+  kDeclination,      // degrees, the body's apparent declination
+  kVisualMagnitude,  // the physical ephemeris' visual magnitude
 };
 
 // One phenomenon. body is the row's object (a BodyId: the Moon for the phases, the Sun for the
 // seasons, the Earth for perihelion and aphelion, the planet otherwise); otherBody the second
-// planet of a planet-conjunction (the outer one), -1 else. An eclipse's body is the one eclipsed
+// planet of a planet-conjunction (the outer one), the star of a star-conjunction (its index in
+// ZodiacStars(), ZodiacStars.h), -1 else. An eclipse's body is the one eclipsed
 // and its type is eclipseType (kPartial for the other kinds, where it means nothing).
 struct PhenomenonRow {
   double jd;  // TDT Julian date
@@ -58,7 +68,7 @@ EventValue ValueOf(EventKind kind);
 
 // Which groups to search: indexed by EventGroup.
 struct EventGroups {
-  bool on[kEventGroupCount] = {true, true, true, true, true, false};
+  bool on[kEventGroupCount] = {true, true, true, true, true, false, true};
   bool Has(EventGroup group) const { return on[static_cast<int>(group)]; }
 };
 
