@@ -60,7 +60,7 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
 TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
   const std::string header =
       "julian_date_tdt,date_time_ut,eclipse,type,magnitude,umbral_magnitude,gamma,latitude,longitude,"
-      "central_duration_s,p1,u1,u2,u3,u4,p4";
+      "central_duration_s,p1,u1,u2,u3,u4,p4,saros";
   const std::string localHeader =
       ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
       "local_altitude_max";
@@ -83,15 +83,17 @@ TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
       EXPECT_TRUE(fields[12].empty() || !solar) << lines[i];  // u2 and u3 for a lunar eclipse only
       EXPECT_EQ(fields[10].size(), 20u) << lines[i];     // p1 as YYYY-MM-DDTHH:MM:SSZ
       EXPECT_EQ(fields[10].back(), 'Z') << lines[i];
+      // The Saros series, as swetest gives them: 2024 Mar 25 113, Apr 8 139, Sep 18 118, Oct 2 144.
+      EXPECT_EQ(fields[16], std::vector<std::string>({"113", "139", "118", "144"})[i - 1]) << lines[i];
       if (local) {
-        EXPECT_TRUE(fields[16] == "yes" || fields[16] == "no") << lines[i];
+        EXPECT_TRUE(fields[17] == "yes" || fields[17] == "no") << lines[i];
         // The altitude at the maximum; none where the penumbra passes by (October 2 at Dallas).
-        EXPECT_EQ(fields[24].empty(), solar && fields[19].empty()) << lines[i];
-        if (fields[16] == "yes") {
-          EXPECT_FALSE(fields[24].empty()) << lines[i];
+        EXPECT_EQ(fields[25].empty(), solar && fields[20].empty()) << lines[i];
+        if (fields[17] == "yes") {
+          EXPECT_FALSE(fields[25].empty()) << lines[i];
         }
         if (!solar) {
-          EXPECT_EQ(fields[17] + fields[19] + fields[22], "") << lines[i];
+          EXPECT_EQ(fields[18] + fields[20] + fields[23], "") << lines[i];
         }
       }
     }
@@ -99,7 +101,7 @@ TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
     if (local) {
       const std::vector<std::string> april = Split(lines[2], ",");
       ASSERT_EQ(april[3], "total");
-      for (int i : {17, 18, 19, 20, 21}) EXPECT_FALSE(april[i].empty()) << i;
+      for (int i : {18, 19, 20, 21, 22}) EXPECT_FALSE(april[i].empty()) << i;
     }
   }
 }
