@@ -4,6 +4,9 @@ computation of the canons' definitions from JPL DE200 with ERFA's reductions (th
 of tools/events_reference.py), independent of the program's code.
 
     /usr/bin/python3 tools/eclipse_canon_reference.py PROGRAM FIRST LAST
+    /usr/bin/python3 tools/eclipse_canon_reference.py --fixture PROGRAM FIRST LAST
+        writes tests/fixtures/eclipses_canon.txt: this tool's greatest eclipses and magnitudes
+        (the program's output only says near which instants to look)
 
 For each eclipse of `PROGRAM eclipses --year Y --format csv`, Y = FIRST..LAST, found again here
 near the program's instant:
@@ -142,9 +145,14 @@ def lunar(places, jd):
 
 
 def main():
-    if len(sys.argv) != 4:
+    args = sys.argv[1:]
+    fixture = args[:1] == ["--fixture"]
+    if fixture:
+        args = args[1:]
+    if len(args) != 3:
         sys.exit(__doc__)
-    program, first, last = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    program, first, last = args[0], int(args[1]), int(args[2])
+    lines = []
     de = fe.De200(fe.DE200_PATH)
     worst = {}
     problems = 0
@@ -164,6 +172,7 @@ def main():
                 key = "solar magnitude, %s" % label
                 print("%s  %-11s magnitude %.5f here, %.5f deskeph" % (what, label, magnitude,
                                                                      float(row["magnitude"])))
+                lines.append("solar %s %s %.7f %.6f" % (row["date_time_ut"][:10], label, greatest, magnitude))
                 if abs(difference) > worst.get(key, (0.0, ""))[0]:
                     worst[key] = (abs(difference), what)
                 if abs(difference) > 0.0002:
@@ -172,6 +181,7 @@ def main():
             elif row["eclipse"] == "lunar":
                 greatest = lunar(places, jd)
                 counts["lunar"] = counts.get("lunar", 0) + 1
+                lines.append("lunar %s - %.7f -" % (row["date_time_ut"][:10], greatest))
                 seconds = (jd - greatest) * 86400.0
                 key = "lunar greatest eclipse (s)"
                 if abs(seconds) > worst.get(key, (0.0, ""))[0]:
@@ -183,6 +193,16 @@ def main():
     for key in sorted(worst):
         print("worst %-30s %.2e  (%s)" % (key, worst[key][0], worst[key][1]))
     print("problems: %d" % problems)
+    if fixture:
+        path = os.path.join(er.ROOT, "tests/fixtures/eclipses_canon.txt")
+        with open(path, "w") as out:
+            out.write("# Written by tools/eclipse_canon_reference.py --fixture from JPL DE200 with ERFA's reductions;\n")
+            out.write("# do not edit. The canons' definitions (k = 0.272281): solar total, annular and hybrid\n")
+            out.write("# eclipses: date central|non-central greatest_jd_tdt magnitude; lunar: date - greatest_jd_tdt -\n")
+            out.write("# (the least angle of the Moon from the shadow axis).\n")
+            for line in lines:
+                out.write(line + "\n")
+        print("%s: %d eclipses" % (path, len(lines)))
     sys.exit(1 if problems else 0)
 
 

@@ -106,6 +106,26 @@ TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
   }
 }
 
+// Madrid sees the total eclipse of 2026 Aug 12 from just outside the path: a partial phase
+// covering 0.9998 of the Sun's disc, printed 0.999, not 1.000; the heading names the Saros series
+// (126, as swetest gives it), and so does the calendar.
+TEST_F(EclipsesProcess, APartialPhaseNeverPrintsOneAndTheSarosIsNamed) {
+  const Process run = Run(kProgram + " eclipses --year 2026 --lat 40.42 --lon -3.70");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.out.find("2026 Aug 12 17:46  Solar eclipse, total, Saros 126\n"), std::string::npos) << run.out;
+  const std::size_t august = run.out.find("2026 Aug 12 17:46");
+  const std::size_t line = run.out.find("  Magnitude at maximum", august);
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_EQ(run.out.substr(line, run.out.find('\n', line) - line),
+            "  Magnitude at maximum  0.999  obscuration 0.999");
+  const Process csv = Run(kProgram + " eclipses --year 2026 --lat 40.42 --lon -3.70 --format csv");
+  EXPECT_NE(csv.out.find(",0.9998"), std::string::npos) << csv.out;  // the csv keeps the number
+  const Process ics = Run(kProgram + " eclipses --year 2026 --format ics");
+  std::string unfolded = ics.out;
+  for (std::size_t fold; (fold = unfolded.find("\r\n ")) != std::string::npos;) unfolded.erase(fold, 3);
+  EXPECT_NE(unfolded.find("gamma 0.8977\\, Saros 126\\,"), std::string::npos) << unfolded;
+}
+
 TEST_F(EclipsesProcess, CalendarIsFoldedCrLfAndTheSameEveryTime) {
   const std::string command = kProgram + " eclipses --year 2024 --format ics --lat 32.78 --lon -96.8";
   const Process run = Run(command);
