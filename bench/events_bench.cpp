@@ -43,5 +43,6 @@ BENCHMARK_CAPTURE(Phenomena, seasons, static_cast<int>(events::EventGroup::kSeas
 BENCHMARK_CAPTURE(Phenomena, apsides, static_cast<int>(events::EventGroup::kApsides))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Phenomena, planets, static_cast<int>(events::EventGroup::kPlanets))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Phenomena, moon, static_cast<int>(events::EventGroup::kMoon))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Phenomena, stars, static_cast<int>(events::EventGroup::kStars))->Unit(benchmark::kMillisecond);
 
 }  // namespace
