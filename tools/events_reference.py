@@ -26,14 +26,21 @@ equinox of date):
     IAU 1976 precession (erfa.pmat76), IAU 1980 nutation (erfa.nut80, erfa.numat);
   - the ecliptic longitude and latitude from the apparent right ascension and declination with the
     true obliquity erfa.obl80 + the nutation in obliquity; separation from the Sun by erfa.seps.
-The event definitions are those of the README (events report). Each function is sampled every
+The event definitions are those of the README (events report) and docs/phenomena.md: the Moon's
+node passages (latitude zero) and extreme declinations, Venus' greatest brilliancy (the physical
+ephemeris' magnitude, both bodies at the date less the light time, at a minimum nearer than
+1 AU), the planets' perihelia and aphelia (the geometric heliocentric distance, rate steps of
+0.05 day to Mars, 2 days beyond), the conjunctions with the zodiac's bright stars (their
+catalog data read from src/catalog/BuiltInStars.cpp, moved linearly, seen from the barycentric
+Earth, then deflection, aberration, precession and nutation; under 5 degrees of latitude). Each function is sampled every
 quarter day over the window, each sign change (of the function, or of its rate by central
 differences for a turn) bisected to 1e-7 day. What remains between this and the program is the fit
 of its tables (under 0.002 arcsecond in direction), its single-precision nutation terms and its
 TDB series: a few milliseconds of time for phases, seasons and conjunctions, far less than the 1 s
-the tests allow; the tolerances of the turns (1 minute for the Moon's apsides, 10 minutes for
-perihelion, aphelion and the elongations, 30 minutes for stations) are set by how flat the
-functions are at their turns, not by these differences.
+the tests allow; the tolerances of the turns (1 minute for the Moon's apsides and declinations
+and the inner planets' apsides, 10 minutes for the Earth's perihelion and aphelion and the
+elongations, 30 minutes for stations, 1 hour for the outer planets' apsides and greatest
+brilliancy) are set by how flat the functions are at their turns, not by these differences.
 
 Window: January 1 0h UT of YEAR to January 1 0h UT of YEAR + 1, with the year's TDT - UT from
 DT, written in TDT on the window line.

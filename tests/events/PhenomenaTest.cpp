@@ -158,7 +158,8 @@ TEST_P(PhenomenaOfAYear, AgreeWithTheDe200Reference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, PhenomenaOfAYear,
-                         ::testing::Values(1960, 1965, 1975, 1985, 1991, 2000, 2010, 2020, 2027, 2035, 2045, 2049));
+                         ::testing::Values(1960, 1965, 1966, 1975, 1985, 1988, 1989, 1991, 2000, 2010, 2020, 2027,
+                                           2035, 2041, 2045, 2049));
 
 // A short window around an event finds it when the event lies in its first or last day, and in
 // windows at the very edges of the span the search neither fails nor invents events.
