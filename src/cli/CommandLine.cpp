@@ -514,6 +514,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--format '" + std::string(FormatNameOf(options.format)) + "': the moon report is given as text or csv";
     return false;
   }
+  if (kind == ReportKind::kMoon && options.output) {
+    error = "--output is not for the moon report (see deskeph --help)";
+    return false;
+  }
   if (kind == ReportKind::kEvents && options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
       options.format != OutputFormat::kIcs) {
     error = "--format: the events report is given as text, csv or ics";

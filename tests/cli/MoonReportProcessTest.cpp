@@ -54,6 +54,7 @@ TEST_F(MoonProcess, RefusedInputSaysWhyAndWritesNothing) {
       {"moon --rotation", "--rotation is for the physical report"},
       {"moon --exact", "--exact is for the riseset report"},
       {"moon --lines 0", "--lines '0'"},
+      {"moon --output moon.txt", "--output is not for the moon report"},
       {"moon --start 2000-01-01", "the start date is outside the span"},
       {"moon --year 2027 --start x", "--start 'x'"},
       {"moon --interval 1q", "--interval '1q'"},
