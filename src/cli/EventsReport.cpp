@@ -11,6 +11,7 @@
 #include "ephemeris/DayNumber.h"
 #include "events/EclipticPlace.h"
 #include "events/ZodiacStars.h"
+#include "reports/PhysicalEphemeris.h"
 #include "reports/Session.h"
 #include "shell/DateConversion.h"
 
@@ -376,7 +377,10 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
   AnsweringConsole console(answers);
   reports::Session session(console, year);
   const std::vector<PhenomenonRow> rows =
-      events::FindPhenomena(session.places, session.ephemeris, start + dayT, end + dayT, groups);
+      events::FindPhenomena(session.places, session.ephemeris, start + dayT, end + dayT, groups,
+                            [&session](std::int16_t body, double jd) {
+                              return reports::PhysicalMagnitude(session.ephemeris, session.precessionNutation, jd, body);
+                            });
 
   const EventsHeading heading{year.year, start, end, year.deltaT, options.timeZone.value_or(0)};
   switch (options.format) {

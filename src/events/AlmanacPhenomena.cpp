@@ -5,10 +5,8 @@
 #include <unordered_map>
 
 #include "ephemeris/Geometry.h"
-#include "ephemeris/PrecessionNutation.h"
 #include "events/EventSearch.h"
 #include "events/ZodiacStars.h"
-#include "reports/PhysicalEphemeris.h"
 
 namespace deskeph::events {
 
@@ -46,7 +44,7 @@ class AlmanacSearch {
  public:
   AlmanacSearch(EclipticPlaces& kept, ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                 double start, double end, std::vector<PhenomenonRow>& rows)
-      : kept_(kept), places_(places), ephemeris_(ephemeris), precessionNutation_(ephemeris),
+      : kept_(kept), places_(places), ephemeris_(ephemeris),
         window_{start, end, kSampleStep, kDefaultTolerance}, turnWindow_{start, end, kSampleStep, kTurnTolerance},
         rows_(rows) {}
 
@@ -68,13 +66,8 @@ class AlmanacSearch {
   // The magnitude turns four times a synodic period: at greatest brilliancy before and after
   // inferior conjunction (some 70 days apart), faintest near inferior conjunction, and about
   // superior conjunction.
-  void GreatestBrilliancy() {
-    const TimeFunction magnitude = [this](double jd) {
-      if (!Inside(jd)) return kNaN;
-      const reports::PhysicalEphemeris p =
-          reports::ComputePhysicalEphemeris(ephemeris_, precessionNutation_, jd, ephemeris::kVenus);
-      return p.status == 0 ? p.magnitude : kNaN;
-    };
+  void GreatestBrilliancy(const MagnitudeFunction& venus) {
+    const TimeFunction magnitude = [this, &venus](double jd) { return Inside(jd) ? venus(ephemeris::kVenus, jd) : kNaN; };
     for (const Turn& t : FindSampledTurns(magnitude, turnWindow_, kInnerStep)) {
       if (t.maximum || !(kept_.At(ephemeris::kVenus, t.jd).distance < kBrilliancyDistance)) continue;
       Add(t.jd, EventKind::kGreatestBrilliancy, ephemeris::kVenus, -1, t.value);
@@ -153,7 +146,6 @@ class AlmanacSearch {
   EclipticPlaces& kept_;
   ephemeris::PlaceComputation& places_;
   ephemeris::Ephemeris& ephemeris_;
-  ephemeris::PrecessionNutation precessionNutation_;
   SearchWindow window_;
   SearchWindow turnWindow_;
   std::vector<PhenomenonRow>& rows_;
@@ -163,11 +155,12 @@ class AlmanacSearch {
 }  // namespace
 
 void FindAlmanacPhenomena(EclipticPlaces& kept, ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
-                          double start, double end, const EventGroups& groups, std::vector<PhenomenonRow>& rows) {
+                          double start, double end, const EventGroups& groups, const MagnitudeFunction& magnitude,
+                          std::vector<PhenomenonRow>& rows) {
   AlmanacSearch search(kept, places, ephemeris, start, end, rows);
   if (groups.Has(EventGroup::kMoon)) search.MoonNodesAndDeclinations();
   if (groups.Has(EventGroup::kPlanets)) {
-    search.GreatestBrilliancy();
+    if (magnitude) search.GreatestBrilliancy(magnitude);
     search.PlanetApsides();
   }
   if (groups.Has(EventGroup::kStars)) search.StarConjunctions();

@@ -18,10 +18,12 @@ namespace deskeph::events {
 inline constexpr double kStarConjunctionLimit = 5.0;
 
 // The phenomena of this file in the groups asked for (kMoon: the nodes and the declinations;
-// kPlanets: the brilliancy and the planets' apsides; kStars: the star conjunctions) with instants
-// in start..end (TDT, inside FirstPlaceDate..LastPlaceDate by a sampling step), appended to rows
-// in no particular order, each refined to a second or better.
+// kPlanets: the brilliancy, when magnitude is given, and the planets' apsides; kStars: the star
+// conjunctions) with instants in start..end (TDT, inside FirstPlaceDate..LastPlaceDate by a
+// sampling step), appended to rows in no particular order, each refined to a second or better.
+// magnitude is only asked for dates inside FirstPlaceDate..LastPlaceDate.
 void FindAlmanacPhenomena(EclipticPlaces& kept, ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
-                          double start, double end, const EventGroups& groups, std::vector<PhenomenonRow>& rows);
+                          double start, double end, const EventGroups& groups, const MagnitudeFunction& magnitude,
+                          std::vector<PhenomenonRow>& rows);
 
 }  // namespace deskeph::events

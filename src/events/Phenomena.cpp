@@ -241,7 +241,8 @@ EventValue ValueOf(EventKind kind) {
 }
 
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
-                                         double start, double end, const EventGroups& groups) {
+                                         double start, double end, const EventGroups& groups,
+                                         const MagnitudeFunction& planetMagnitude) {
   std::vector<PhenomenonRow> rows;
   ephemeris.accuracyLevel = 1;
   start = std::max(start, FirstPlaceDate(ephemeris));
@@ -254,7 +255,7 @@ std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ep
   if (groups.Has(EventGroup::kApsides)) search.Apsides();
   if (groups.Has(EventGroup::kPlanets)) search.Planets();
   if (groups.Has(EventGroup::kMoon)) search.Moon();
-  FindAlmanacPhenomena(kept, places, ephemeris, start, end, groups, rows);
+  FindAlmanacPhenomena(kept, places, ephemeris, start, end, groups, planetMagnitude, rows);
   if (groups.Has(EventGroup::kEclipses)) {
     // The eclipses whose greatest eclipse falls in the window, the window given in UT.
     const double dt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;

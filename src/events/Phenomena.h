@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -77,10 +78,17 @@ struct EventGroups {
 // keep a window that far inside them.
 inline constexpr double kSampleStep = 4.0;
 
+// A planet's visual magnitude at a TDT date as the physical ephemeris gives it, NaN where it
+// cannot be computed: the caller hands it in (reports::PhysicalMagnitude), the phenomena
+// knowing nothing of the reports.
+using MagnitudeFunction = std::function<double(std::int16_t body, double jd)>;
+
 // The phenomena of the groups with instants in start..end (TDT Julian dates, both included), in
 // time order, each refined to 0.1 s of TDT. The ephemeris is set to full accuracy. Dates outside
-// FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched.
+// FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched. Venus' greatest brilliancy
+// (kPlanets) is searched when planetMagnitude is given.
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
-                                         double start, double end, const EventGroups& groups);
+                                         double start, double end, const EventGroups& groups,
+                                         const MagnitudeFunction& planetMagnitude = {});
 
 }  // namespace deskeph::events

@@ -18,6 +18,7 @@
 #include "ephemeris/StoredEphemeris.h"
 #include "ephemeris/YearFile.h"
 #include "events/EclipticPlace.h"
+#include "reports/PhysicalEphemeris.h"
 
 namespace deskeph::events {
 namespace {
@@ -44,7 +45,9 @@ struct YearPlaces {
     places = std::make_unique<ephemeris::PlaceComputation>(*ephemeris, *precessionNutation, stars);
   }
   std::vector<PhenomenonRow> Find(double start, double end, const EventGroups& groups = {}) {
-    return FindPhenomena(*places, *ephemeris, start, end, groups);
+    return FindPhenomena(*places, *ephemeris, start, end, groups, [this](std::int16_t body, double jd) {
+      return reports::PhysicalMagnitude(*ephemeris, *precessionNutation, jd, body);
+    });
   }
   ephemeris::SilentMessageSink sink;
   NoStars stars;
