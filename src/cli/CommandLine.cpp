@@ -27,7 +27,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 13> kReports = {{
+constexpr std::array<ReportRow, 14> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -41,6 +41,7 @@ constexpr std::array<ReportRow, 13> kReports = {{
     {"altaz", ReportKind::kAltAz},
     {"tonight", ReportKind::kTonight},
     {"eclipses", ReportKind::kEclipses},
+    {"moon", ReportKind::kMoon},
 }};
 
 struct FormatRow {
@@ -58,7 +59,7 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight && kind != ReportKind::kEclipses;
+         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kMoon;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -509,6 +510,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     }
     return true;
   }
+  if (kind == ReportKind::kMoon && options.format != OutputFormat::kText && options.format != OutputFormat::kCsv) {
+    error = "--format '" + std::string(FormatNameOf(options.format)) + "': the moon report is given as text or csv";
+    return false;
+  }
+  if (kind == ReportKind::kMoon && options.output) {
+    error = "--output is not for the moon report (see deskeph --help)";
+    return false;
+  }
   if (kind == ReportKind::kEvents && options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
       options.format != OutputFormat::kIcs) {
     error = "--format: the events report is given as text, csv or ics";
@@ -544,11 +553,15 @@ Reports (the menu key in brackets):
   daily                 daily configuration of the Sun, Moon and planets (F8)
   events                phenomena of the year: Moon phases, seasons, apsides, planets'
                         conjunctions, oppositions, elongations and stations, the Moon's
-                        conjunctions (no menu key)
+                        conjunctions, nodes and extreme declinations, Venus' greatest
+                        brilliancy, perihelia and aphelia, passages of the zodiac's
+                        bright stars (no menu key)
   altaz OBJECT          topocentric azimuth and altitude from --start (UT)
   tonight               the night from the start date: Sun, twilight, Moon, planets
   eclipses              solar and lunar eclipses of the year of the tables (or of
                         --start, --days); with --lat and --lon what is seen there
+  moon                  the Moon day by day (TDT): libration, colongitude, axis,
+                        illuminated fraction, age, distance, semi-diameter
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -578,7 +591,7 @@ Options (each overrides the defaults file):
   --twilight          riseset SUN: the twilight table as well
   --days N            events, eclipses: the window's days from --start (UT; default
                       the year of the tables, January 1 0h UT to January 1 0h UT)
-  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses
+  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses, stars
   --exact             riseset: exact rise, transit and set (and twilight) by day
   --topocentric       apparent: places seen from the observer
   -h, --help          this text

@@ -14,6 +14,7 @@
 #include "cli/DaylightChart.h"
 #include "cli/EclipseReport.h"
 #include "cli/EventsReport.h"
+#include "cli/MoonReport.h"
 #include "cli/SkyReports.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
@@ -166,6 +167,7 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kAltAz:
     case ReportKind::kTonight: break;  // run by RunSkyReport
     case ReportKind::kEclipses: break;  // computed as rows, not by a menu function
+    case ReportKind::kMoon: break;      // run by RunMoonReport
   }
 }
 
@@ -247,6 +249,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
   // The sky from a place: reports of their own rows, not run through the menu.
   if (IsSkyReport(options)) return RunSkyReport(options, session, values, out, errors);
+  if (kind == ReportKind::kMoon) return RunMoonReport(options, session, values, out, errors);
 
   // The views of the report's rows.
   CsvTable csv(options.twilight);

@@ -64,6 +64,12 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
+// A fraction to three decimals; below one (a partial phase) it never rounds up to 1.000.
+std::string Fraction(double value, bool belowOne) {
+  const std::string text = Format("%.3f", value);
+  return belowOne && text == "1.000" ? "0.999" : text;
+}
+
 // Degrees with a hemisphere letter: "25.29 N", "104.14 W".
 std::string Hemisphere(double degrees, char positive, char negative) {
   return Format("%.2f", std::fabs(degrees)) + ' ' + (degrees < 0.0 ? negative : positive);
@@ -138,8 +144,10 @@ void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
     if (!contact.at) continue;
     text += ContactLine(contact.label, UtOf(row, contact.at->jd), zone, AltitudeText("Sun", *contact.at));
   }
-  text += "  Magnitude at maximum  " + Format("%.3f", local.magnitude.value_or(0.0)) + "  obscuration " +
-          Format("%.3f", local.obscuration.value_or(0.0)) + "\n";
+  // A partial eclipse at the place does not cover the whole Sun: nothing of it prints 1.000.
+  const bool partialThere = !local.c2 && !local.c3;
+  text += "  Magnitude at maximum  " + Fraction(local.magnitude.value_or(0.0), partialThere) + "  obscuration " +
+          Fraction(local.obscuration.value_or(0.0), partialThere) + "\n";
 }
 
 void LunarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std::string& text) {
@@ -244,7 +252,7 @@ std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSe
   for (const EclipseRow& row : rows) {
     text += "\n" + ZoneTime(UtOf(row, row.jd), settings.zone, false) + "  " +
             (row.kind == EclipseKind::kSolar ? "Solar" : "Lunar") + " eclipse, " + std::string(TypeName(row.type)) +
-            "\n";
+            ", Saros " + std::to_string(row.saros) + "\n";
     if (row.kind == EclipseKind::kSolar) {
       SolarBlock(row, settings, text);
     } else {
@@ -257,7 +265,7 @@ std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSe
 std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
   std::string text =
       "julian_date_tdt,date_time_ut,eclipse,type,magnitude,umbral_magnitude,gamma,latitude,longitude,"
-      "central_duration_s,p1,u1,u2,u3,u4,p4";
+      "central_duration_s,p1,u1,u2,u3,u4,p4,saros";
   if (settings.place) {
     text += ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
             "local_altitude_max";
@@ -270,6 +278,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
                        Number(row.umbralMagnitude) + "," + CsvNumber(row.gamma) + "," + Number(row.latitude) + "," +
                        Number(row.longitude) + "," + Number(row.centralDuration);
     for (int i = 0; i < events::kContactCount; ++i) line += "," + ContactField(row, row.contacts[i]);
+    line += "," + std::to_string(row.saros);
     if (settings.place && row.local) {
       const events::LocalCircumstances& local = *row.local;
       line += "," + YesNo(local.visible);
@@ -305,7 +314,8 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
                           (solar ? "" : umbral ? "umbral " : "penumbral ") + "magnitude " +
                           Format("%.3f", umbral ? *row.umbralMagnitude : row.magnitude);
     summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
-    std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma);
+    std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma) +
+                              ", Saros " + std::to_string(row.saros);
     if (row.umbralMagnitude) {
       description += Format(", penumbral magnitude %.3f", row.magnitude) +
                      Format(", umbral magnitude %.3f", *row.umbralMagnitude);

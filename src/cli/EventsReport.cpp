@@ -10,6 +10,8 @@
 #include "cli/EclipseViews.h"
 #include "ephemeris/DayNumber.h"
 #include "events/EclipticPlace.h"
+#include "events/ZodiacStars.h"
+#include "reports/PhysicalEphemeris.h"
 #include "reports/Session.h"
 #include "shell/DateConversion.h"
 
@@ -32,13 +34,14 @@ struct GroupRow {
   bool available;
 };
 
-constexpr std::array<GroupRow, 6> kGroups = {{
+constexpr std::array<GroupRow, 7> kGroups = {{
     {"phases", EventGroup::kPhases, true},
     {"seasons", EventGroup::kSeasons, true},
     {"apsides", EventGroup::kApsides, true},
     {"planets", EventGroup::kPlanets, true},
     {"moon", EventGroup::kMoon, true},
     {"eclipses", EventGroup::kEclipses, true},
+    {"stars", EventGroup::kStars, true},
 }};
 
 struct KindRow {
@@ -47,7 +50,7 @@ struct KindRow {
   std::string_view words;  // after the object's name where the words name it
 };
 
-constexpr std::array<KindRow, 24> kKinds = {{
+constexpr std::array<KindRow, 32> kKinds = {{
     {EventKind::kNewMoon, "new-moon", "New Moon"},
     {EventKind::kFirstQuarter, "first-quarter", "First Quarter"},
     {EventKind::kFullMoon, "full-moon", "Full Moon"},
@@ -72,6 +75,14 @@ constexpr std::array<KindRow, 24> kKinds = {{
     {EventKind::kPlanetConjunction, "planet-conjunction", ""},
     {EventKind::kSolarEclipse, "solar-eclipse", "eclipse of the Sun"},
     {EventKind::kLunarEclipse, "lunar-eclipse", "eclipse of the Moon"},
+    {EventKind::kMoonAscendingNode, "moon-ascending-node", "at ascending node"},
+    {EventKind::kMoonDescendingNode, "moon-descending-node", "at descending node"},
+    {EventKind::kMoonNorthDeclination, "moon-north-declination", "farthest north"},
+    {EventKind::kMoonSouthDeclination, "moon-south-declination", "farthest south"},
+    {EventKind::kGreatestBrilliancy, "greatest-brilliancy", "at greatest brilliancy"},
+    {EventKind::kPlanetPerihelion, "perihelion", "at perihelion"},
+    {EventKind::kPlanetAphelion, "aphelion", "at aphelion"},
+    {EventKind::kStarConjunction, "star-conjunction", ""},
 }};
 
 constexpr std::array<std::string_view, 11> kBodyNames = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
@@ -187,8 +198,18 @@ std::string EventGroupNames() {
 
 std::string_view EventName(EventKind kind) { return RowOf(kind).name; }
 
+// The star of a star-conjunction, by its index in ZodiacStars(); words gives its name in words
+// ("Aldebaran"), else the built-in list's ("ALDEBARA").
+std::string StarName(std::int16_t star, bool words) {
+  const auto stars = events::ZodiacStars();
+  if (star < 0 || static_cast<std::size_t>(star) >= stars.size()) return "?";
+  const events::ZodiacStar& s = stars[static_cast<std::size_t>(star)];
+  return std::string(words ? s.name : s.catalogName);
+}
+
 std::string EventObject(const PhenomenonRow& row) {
   std::string object = Upper(BodyName(row.body));
+  if (row.kind == EventKind::kStarConjunction) return object + "/" + StarName(row.otherBody, false);
   if (row.otherBody >= 0) object += "/" + Upper(BodyName(row.otherBody));
   return object;
 }
@@ -207,6 +228,8 @@ std::string EventWords(const PhenomenonRow& row) {
     case EventKind::kMoonConjunction: return "Moon " + NorthOrSouth(row.value) + " of " + BodyName(row.body);
     case EventKind::kPlanetConjunction:
       return BodyName(row.body) + " " + NorthOrSouth(row.value) + " of " + BodyName(row.otherBody);
+    case EventKind::kStarConjunction:
+      return BodyName(row.body) + " " + NorthOrSouth(row.value) + " of " + StarName(row.otherBody, true);
     case EventKind::kConjunction:
     case EventKind::kInferiorConjunction:
     case EventKind::kSuperiorConjunction:
@@ -229,6 +252,10 @@ std::string EventWords(const PhenomenonRow& row) {
     case EventValue::kDistanceAu: return words + ", " + Fixed(row.value, 6) + " AU";
     case EventValue::kDistanceKm: return words + ", " + Fixed(row.value, 0) + " km";
     case EventValue::kElongation: return words + " " + Fixed(row.value, 1) + "\xF8";
+    case EventValue::kLongitude: return words + ", longitude " + Fixed(row.value, 1) + "\xF8";
+    case EventValue::kDeclination: return words + ", declination " + (row.value >= 0.0 ? "+" : "-") +
+                                          Fixed(std::fabs(row.value), 1) + "\xF8";
+    case EventValue::kVisualMagnitude: return words + ", magnitude " + Fixed(row.value, 1);
     default: return words;
   }
 }
@@ -350,7 +377,10 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
   AnsweringConsole console(answers);
   reports::Session session(console, year);
   const std::vector<PhenomenonRow> rows =
-      events::FindPhenomena(session.places, session.ephemeris, start + dayT, end + dayT, groups);
+      events::FindPhenomena(session.places, session.ephemeris, start + dayT, end + dayT, groups,
+                            [&session](std::int16_t body, double jd) {
+                              return reports::PhysicalMagnitude(session.ephemeris, session.precessionNutation, jd, body);
+                            });
 
   const EventsHeading heading{year.year, start, end, year.deltaT, options.timeZone.value_or(0)};
   switch (options.format) {

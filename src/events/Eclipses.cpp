@@ -9,6 +9,7 @@
 #include "ephemeris/Topocentric.h"
 #include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
+#include "events/Saros.h"
 
 namespace deskeph::events {
 
@@ -432,7 +433,8 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
     GeodeticOf(axisPoint.point, gast, latitude, longitude);
     row.latitude = latitude;
     row.longitude = longitude;
-    const Disks d = DisksFrom(p, Scaled(axisPoint.point, kEarthRadiusKm), kMoonRadius);
+    // The ratio of the apparent diameters, the Moon's taken with the canons' radius.
+    const Disks d = DisksFrom(p, Scaled(axisPoint.point, kEarthRadiusKm), kMoonRadiusCentral);
     row.magnitude = d.moonRadius / d.sunRadius;
     // The duration for an observer standing at the point of greatest eclipse.
     const ephemeris::GeodeticPlace there{latitude, longitude, 0.0};
@@ -443,8 +445,10 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
     const double r = OutlineRadius(g, g.x, g.y);
     const SurfacePoint limb = OnEllipsoid(g, g.x / m * r, g.y / m * r);
     const Disks d = DisksFrom(p, Scaled(limb.point, kEarthRadiusKm), kMoonRadius);
-    // A total or annular eclipse is measured by the ratio of the diameters, as the canons do.
-    row.magnitude = umbraTouches ? d.moonRadius / d.sunRadius : CoveredDiameter(d);
+    // There the fraction of the Sun's diameter covered; for a total or annular eclipse whose axis
+    // misses the Earth with the canons' radius of the Moon, as they give it.
+    row.magnitude = umbraTouches ? CoveredDiameter(DisksFrom(p, Scaled(limb.point, kEarthRadiusKm), kMoonRadiusCentral))
+                                 : CoveredDiameter(d);
     row.type = !umbraTouches ? EclipseType::kPartial : g.l2 < 0.0 ? EclipseType::kTotal : EclipseType::kAnnular;
   }
   if (place) row.local = SolarLocal(sky, *place, greatest, failed);
@@ -487,11 +491,14 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
     s = EarthShadowOf(p);
     return true;
   };
-  const TimeFunction distance2 = [&shadow](double jd) {
-    EarthShadow s;
-    return shadow(jd, s) ? s.distance * s.distance : kNaN;
+  // Greatest eclipse: the Moon's centre nearest the shadow's axis as seen from the Earth's centre
+  // (the angle, not the distance in km, whose least value comes up to seconds apart as the
+  // Moon's distance changes).
+  const TimeFunction angle = [&sky](double jd) {
+    SunMoon p;
+    return sky.At(jd, p) ? ephemeris::AngleBetween(p.moon, Scaled(p.sun, -1.0)) : kNaN;
   };
-  const double greatest = MinimumNear(distance2, fullMoon, 0.3);
+  const double greatest = MinimumNear(angle, fullMoon, 0.3);
   EarthShadow g;
   if (std::isnan(greatest) || !shadow(greatest, g)) {
     failed = !sky.Inside(fullMoon - 0.3) || !sky.Inside(fullMoon + 0.3);
@@ -598,6 +605,7 @@ EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
       (row->jd < start + 1.0 ? list.endedAtSpanStart : list.endedAtSpanEnd) = true;
       continue;
     }
+    row->saros = SarosSeries(row->kind, row->jd);
     list.rows.push_back(*row);
   }
   return list;

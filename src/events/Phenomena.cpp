@@ -6,6 +6,7 @@
 
 #include "ephemeris/Geometry.h"
 #include "ephemeris/TimeAndVectors.h"
+#include "events/AlmanacPhenomena.h"
 #include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
 
@@ -199,7 +200,12 @@ EventGroup GroupOf(EventKind kind) {
     case EventKind::kAphelion:
     case EventKind::kPerigee:
     case EventKind::kApogee: return EventGroup::kApsides;
-    case EventKind::kMoonConjunction: return EventGroup::kMoon;
+    case EventKind::kMoonConjunction:
+    case EventKind::kMoonAscendingNode:
+    case EventKind::kMoonDescendingNode:
+    case EventKind::kMoonNorthDeclination:
+    case EventKind::kMoonSouthDeclination: return EventGroup::kMoon;
+    case EventKind::kStarConjunction: return EventGroup::kStars;
     case EventKind::kSolarEclipse:
     case EventKind::kLunarEclipse: return EventGroup::kEclipses;
     default: return EventGroup::kPlanets;
@@ -210,6 +216,8 @@ EventValue ValueOf(EventKind kind) {
   switch (kind) {
     case EventKind::kPerihelion:
     case EventKind::kAphelion:
+    case EventKind::kPlanetPerihelion:
+    case EventKind::kPlanetAphelion:
     case EventKind::kOpposition: return EventValue::kDistanceAu;
     case EventKind::kPerigee:
     case EventKind::kApogee: return EventValue::kDistanceKm;
@@ -217,7 +225,13 @@ EventValue ValueOf(EventKind kind) {
     case EventKind::kInferiorConjunction:
     case EventKind::kSuperiorConjunction:
     case EventKind::kMoonConjunction:
-    case EventKind::kPlanetConjunction: return EventValue::kLatitudeDifference;
+    case EventKind::kPlanetConjunction:
+    case EventKind::kStarConjunction: return EventValue::kLatitudeDifference;
+    case EventKind::kMoonAscendingNode:
+    case EventKind::kMoonDescendingNode: return EventValue::kLongitude;
+    case EventKind::kMoonNorthDeclination:
+    case EventKind::kMoonSouthDeclination: return EventValue::kDeclination;
+    case EventKind::kGreatestBrilliancy: return EventValue::kVisualMagnitude;
     case EventKind::kGreatestElongationEast:
     case EventKind::kGreatestElongationWest: return EventValue::kElongation;
     case EventKind::kSolarEclipse:
@@ -227,7 +241,8 @@ EventValue ValueOf(EventKind kind) {
 }
 
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
-                                         double start, double end, const EventGroups& groups) {
+                                         double start, double end, const EventGroups& groups,
+                                         const MagnitudeFunction& planetMagnitude) {
   std::vector<PhenomenonRow> rows;
   ephemeris.accuracyLevel = 1;
   start = std::max(start, FirstPlaceDate(ephemeris));
@@ -240,6 +255,7 @@ std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ep
   if (groups.Has(EventGroup::kApsides)) search.Apsides();
   if (groups.Has(EventGroup::kPlanets)) search.Planets();
   if (groups.Has(EventGroup::kMoon)) search.Moon();
+  FindAlmanacPhenomena(kept, places, ephemeris, start, end, groups, planetMagnitude, rows);
   if (groups.Has(EventGroup::kEclipses)) {
     // The eclipses whose greatest eclipse falls in the window, the window given in UT.
     const double dt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;

@@ -666,7 +666,7 @@ TEST(CommandLineHelp, UsageAndVersion) {
     for (const char* word : {"apparent", "astrometric", "heliocentric", "barycentric", "physical", "sidereal",
                              "riseset", "navigation", "daily", "--start", "--interval", "--lines", "--lat", "--lon",
                              "--zone", "--catalog", "--defaults", "--format", "--output", "--year", "--rotation",
-                             "--twilight"}) {
+                             "--twilight", "moon", "stars"}) {
       EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
   }

@@ -162,6 +162,12 @@ TEST_F(EventsProcess, TextLinesAreTheirCsvRows) {
         std::snprintf(rounded, sizeof rounded, "%.1f\u00B0", value);
       } else if (row[2] == "solar-eclipse" || row[2] == "lunar-eclipse") {
         std::snprintf(rounded, sizeof rounded, "magnitude %.3f", value);
+      } else if (row[2] == "moon-ascending-node" || row[2] == "moon-descending-node") {
+        std::snprintf(rounded, sizeof rounded, "longitude %.1f\u00B0", value);
+      } else if (row[2] == "moon-north-declination" || row[2] == "moon-south-declination") {
+        std::snprintf(rounded, sizeof rounded, "declination %+.1f\u00B0", value);
+      } else if (row[2] == "greatest-brilliancy") {
+        std::snprintf(rounded, sizeof rounded, "magnitude %.1f", value);
       } else {
         std::snprintf(rounded, sizeof rounded, "%.1f\u00B0 %s", std::fabs(value), value >= 0.0 ? "N" : "S");
       }
