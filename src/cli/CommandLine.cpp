@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/EventsReport.h"
+#include "cli/OccultationReport.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
@@ -27,7 +28,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 13> kReports = {{
+constexpr std::array<ReportRow, 14> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -41,6 +42,7 @@ constexpr std::array<ReportRow, 13> kReports = {{
     {"altaz", ReportKind::kAltAz},
     {"tonight", ReportKind::kTonight},
     {"eclipses", ReportKind::kEclipses},
+    {"transits", ReportKind::kTransits},
 }};
 
 struct FormatRow {
@@ -58,7 +60,7 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight && kind != ReportKind::kEclipses;
+         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kTransits;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -158,7 +160,7 @@ std::string FormatNames() {
 enum OptionId {
   kHelp = 'h',
   kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric,
+  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric, kMag,
 };
 
 constexpr option kLongOptions[] = {
@@ -182,6 +184,7 @@ constexpr option kLongOptions[] = {
     {"height", required_argument, nullptr, kHeight},
     {"exact", no_argument, nullptr, kExact},
     {"topocentric", no_argument, nullptr, kTopocentric},
+    {"mag", required_argument, nullptr, kMag},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -303,12 +306,26 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
       }
       options.days = real;
       return true;
+    case kMag:
+      if (!ParseReal(value, real) || real < -30.0 || real > 30.0) {
+        error = "--mag " + quoted + ": not a magnitude from -30 to 30";
+        return false;
+      }
+      options.magnitudeLimit = real;
+      return true;
     case kOnly: {
       options.onlyGroups.clear();
+      options.onlyStars = false;
       std::string_view rest = value;
       while (true) {
         const std::string_view name = rest.substr(0, rest.find(','));
         events::EventGroup group{};
+        if (name == "stars") {  // a group of the occultations report only
+          options.onlyStars = true;
+          if (name.size() == rest.size()) return true;
+          rest.remove_prefix(name.size() + 1);
+          continue;
+        }
         bool available = false;
         if (!EventGroupNamed(name, group, available)) {
           error = "--only " + quoted + ": '" + std::string(name) + "' is not a group (" + EventGroupNames() + ")";
@@ -472,6 +489,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   }
   if (options.topocentric && kind != ReportKind::kApparent) {
     error = "--topocentric is for the apparent report";
+    return false;
+  }
+  if (kind == ReportKind::kTransits) {
+    return CheckOccultationOptions(options, error);
+  }
+  if (options.onlyStars) {
+    error = "--only: 'stars' is not a group of the events report (" + EventGroupNames() + ")";
+    return false;
+  }
+  if (options.magnitudeLimit) {
+    error = "--mag is for the occultations report";
     return false;
   }
   if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents &&

@@ -1,0 +1,81 @@
+#include "cli/OccultationReport.h"
+
+#include "cli/AnsweringConsole.h"
+#include "cli/CommandLineRun.h"
+#include "cli/EclipseReport.h"
+#include "cli/TransitViews.h"
+#include "events/Transits.h"
+#include "reports/Session.h"
+
+namespace deskeph::cli {
+
+namespace {
+
+// The settings of the views (the eclipses'), from the window and the options.
+EclipseViewSettings SettingsOf(const CommandLineOptions& options) {
+  EclipseViewSettings settings;
+  settings.zone = options.timeZone.value_or(0);
+  if (options.latitude && options.longitude) {
+    settings.place = ephemeris::GeodeticPlace{*options.latitude, *options.longitude, options.height.value_or(0.0)};
+  }
+  return settings;
+}
+
+int EndStatus(bool atStart, bool atEnd, std::string& errors) {
+  if (!atStart && !atEnd) return kExitDone;
+  errors += atStart ? "deskeph: Julian Date before first allowed date.\n" : "deskeph: Julian Date after last allowed date.\n";
+  return kExitEndedEarly;
+}
+
+}  // namespace
+
+bool CheckOccultationOptions(const CommandLineOptions& options, std::string& error) {
+  const std::string name(ReportName(*options.report));
+  if (options.latitude.has_value() != options.longitude.has_value()) {
+    error = options.latitude ? "--lat needs --lon as well" : "--lon needs --lat as well";
+    return false;
+  }
+  if (options.height && !options.latitude) {
+    error = "--height needs --lat and --lon";
+    return false;
+  }
+  if (options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
+      options.format != OutputFormat::kIcs) {
+    error = "--format: the " + name + " report is given as text, csv or ics";
+    return false;
+  }
+  if (options.output) {
+    error = "--output is not for the " + name + " report";
+    return false;
+  }
+  if (*options.report == ReportKind::kTransits) {
+    if (!options.onlyGroups.empty() || options.onlyStars) {
+      error = "--only is not for the transits report";
+      return false;
+    }
+    if (options.magnitudeLimit) {
+      error = "--mag is for the occultations report";
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunTransitReport(const CommandLineOptions& options, std::string& out, std::string& errors,
+                     const ephemeris::YearEphemeris& year) {
+  EclipseViewSettings settings = SettingsOf(options);
+  const int status = ReportWindow(options, year, settings.startUt, settings.endUt, errors);
+  if (status != kExitDone) return status;
+  AnsweringConsole console(Answers{});
+  reports::Session session(console, year);
+  const events::TransitList list =
+      events::FindTransits(session.ephemeris, session.places, settings.startUt, settings.endUt, settings.place);
+  switch (options.format) {
+    case OutputFormat::kCsv: out = TransitCsv(list.rows, settings); break;
+    case OutputFormat::kIcs: out = TransitIcs(list.rows, settings); break;
+    default: out = TransitText(list.rows, settings); break;
+  }
+  return EndStatus(list.endedAtSpanStart, list.endedAtSpanEnd, errors);
+}
+
+}  // namespace deskeph::cli
