@@ -28,7 +28,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 14> kReports = {{
+constexpr std::array<ReportRow, 15> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -42,6 +42,7 @@ constexpr std::array<ReportRow, 14> kReports = {{
     {"altaz", ReportKind::kAltAz},
     {"tonight", ReportKind::kTonight},
     {"eclipses", ReportKind::kEclipses},
+    {"occultations", ReportKind::kOccultations},
     {"transits", ReportKind::kTransits},
 }};
 
@@ -60,7 +61,8 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kTransits;
+         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kOccultations &&
+         kind != ReportKind::kTransits;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -491,7 +493,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--topocentric is for the apparent report";
     return false;
   }
-  if (kind == ReportKind::kTransits) {
+  if (kind == ReportKind::kOccultations || kind == ReportKind::kTransits) {
     return CheckOccultationOptions(options, error);
   }
   if (options.onlyStars) {

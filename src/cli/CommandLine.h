@@ -13,7 +13,7 @@ namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses, kTransits };
+                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses, kOccultations, kTransits };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };

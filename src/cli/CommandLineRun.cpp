@@ -167,6 +167,7 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kAltAz:
     case ReportKind::kTonight: break;  // run by RunSkyReport
     case ReportKind::kEclipses:
+    case ReportKind::kOccultations:
     case ReportKind::kTransits: break;  // computed as rows, not by a menu function
   }
 }
@@ -192,6 +193,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   const ReportKind kind = *options.report;
   if (kind == ReportKind::kEvents) return RunEventsReport(options, out, errors, year);
   if (kind == ReportKind::kEclipses) return RunEclipseReport(options, out, errors, year);
+  if (kind == ReportKind::kOccultations) return RunOccultationReport(options, out, errors, year);
   if (kind == ReportKind::kTransits) return RunTransitReport(options, out, errors, year);
   Answers answers;
   answers.objectName = options.object;

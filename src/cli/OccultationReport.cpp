@@ -1,9 +1,13 @@
 #include "cli/OccultationReport.h"
 
+#include <algorithm>
+
 #include "cli/AnsweringConsole.h"
 #include "cli/CommandLineRun.h"
 #include "cli/EclipseReport.h"
+#include "cli/OccultationViews.h"
 #include "cli/TransitViews.h"
+#include "catalog/ObjectLookup.h"
 #include "events/Transits.h"
 #include "reports/Session.h"
 
@@ -27,7 +31,38 @@ int EndStatus(bool atStart, bool atEnd, std::string& errors) {
   return kExitEndedEarly;
 }
 
+// A catalog name without its trailing blanks; empty when blank.
+std::string Trimmed(const catalog::Name8& name) {
+  std::string text(catalog::View(name));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  return text;
+}
+
 }  // namespace
+
+std::vector<events::OccultationTarget> OccultationTargets(const catalog::CatalogMemory& catalog, bool planets,
+                                                          bool stars, double magnitudeLimit) {
+  std::vector<events::OccultationTarget> targets;
+  if (planets) {
+    for (const catalog::BodyName& body : catalog::bodyNames) {
+      if (body.code < ephemeris::kMercury || body.code > ephemeris::kNeptune || body.code == ephemeris::kEarth) continue;
+      targets.push_back({body.code, Trimmed(body.name), 0.0});
+    }
+    std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
+  }
+  if (stars) {
+    for (int slot = 1; slot <= catalog.SlotsInUse(); ++slot) {
+      const catalog::CatalogStar& star = catalog.Slot(slot);
+      if (!(star.magnitude < magnitudeLimit)) continue;
+      std::string name = Trimmed(star.name2);
+      if (name.empty()) name = Trimmed(star.name1);
+      if (name.empty()) continue;
+      targets.push_back({static_cast<std::int16_t>(-slot), name, star.magnitude});
+    }
+  }
+  return targets;
+}
 
 bool CheckOccultationOptions(const CommandLineOptions& options, std::string& error) {
   const std::string name(ReportName(*options.report));
@@ -48,6 +83,14 @@ bool CheckOccultationOptions(const CommandLineOptions& options, std::string& err
     error = "--output is not for the " + name + " report";
     return false;
   }
+  if (*options.report == ReportKind::kOccultations) {
+    for (const events::EventGroup group : options.onlyGroups) {
+      if (group != events::EventGroup::kPlanets) {
+        error = "--only: the occultations report takes the groups planets and stars";
+        return false;
+      }
+    }
+  }
   if (*options.report == ReportKind::kTransits) {
     if (!options.onlyGroups.empty() || options.onlyStars) {
       error = "--only is not for the transits report";
@@ -59,6 +102,27 @@ bool CheckOccultationOptions(const CommandLineOptions& options, std::string& err
     }
   }
   return true;
+}
+
+int RunOccultationReport(const CommandLineOptions& options, std::string& out, std::string& errors,
+                         const ephemeris::YearEphemeris& year) {
+  EclipseViewSettings settings = SettingsOf(options);
+  const int status = ReportWindow(options, year, settings.startUt, settings.endUt, errors);
+  if (status != kExitDone) return status;
+  AnsweringConsole console(Answers{});
+  reports::Session session(console, year);
+  const bool all = options.onlyGroups.empty() && !options.onlyStars;
+  const std::vector<events::OccultationTarget> targets =
+      OccultationTargets(session.catalog, all || !options.onlyGroups.empty(), all || options.onlyStars,
+                         options.magnitudeLimit.value_or(kDefaultMagnitudeLimit));
+  const events::OccultationList list = events::FindOccultations(session.ephemeris, session.places, targets,
+                                                                settings.startUt, settings.endUt, settings.place);
+  switch (options.format) {
+    case OutputFormat::kCsv: out = OccultationCsv(list.rows, settings); break;
+    case OutputFormat::kIcs: out = OccultationIcs(list.rows, settings); break;
+    default: out = OccultationText(list.rows, settings); break;
+  }
+  return EndStatus(list.endedAtSpanStart, list.endedAtSpanEnd, errors);
 }
 
 int RunTransitReport(const CommandLineOptions& options, std::string& out, std::string& errors,

@@ -7,6 +7,7 @@
 #include "ephemeris/TimeAndVectors.h"
 #include "ephemeris/Topocentric.h"
 #include "events/ApparentVectors.h"
+#include "events/ContactSearch.h"
 #include "events/EventSearch.h"
 #include "events/ShadowGeometry.h"
 
@@ -85,26 +86,6 @@ class TransitSky {
   double last_ = 0.0;
 };
 
-// The zero of f between the greatest (f < 0 there) and greatest + direction * kHalfReach; empty
-// when f does not change sign, failed set when a date could not be computed.
-std::optional<double> ContactFrom(const TimeFunction& f, double greatest, double direction, bool& failed) {
-  const double g = f(greatest);
-  const double edge = greatest + direction * kHalfReach;
-  const double e = f(edge);
-  if (std::isnan(g) || std::isnan(e)) {
-    failed = true;
-    return std::nullopt;
-  }
-  if (!(g < 0.0) || !(e > 0.0)) return std::nullopt;
-  const double root = direction < 0.0 ? RefineZero(f, edge, greatest, e, g, kDefaultTolerance)
-                                      : RefineZero(f, greatest, edge, g, e, kDefaultTolerance);
-  if (std::isnan(root)) {
-    failed = true;
-    return std::nullopt;
-  }
-  return root;
-}
-
 // The four contacts of the discs seen from place (nullptr: the Earth's centre) around greatest.
 std::array<std::optional<double>, kTransitContactCount> Contacts(TransitSky& sky, const ephemeris::GeodeticPlace* place,
                                                                  double greatest, bool& failed) {
@@ -117,10 +98,10 @@ std::array<std::optional<double>, kTransitContactCount> Contacts(TransitSky& sky
     return sky.At(jd, place, d) ? d.separation - (d.sun - d.planet) : kNaN;
   };
   std::array<std::optional<double>, kTransitContactCount> contacts;
-  contacts[0] = ContactFrom(outer, greatest, -1.0, failed);
-  contacts[1] = ContactFrom(inner, greatest, -1.0, failed);
-  contacts[2] = ContactFrom(inner, greatest, 1.0, failed);
-  contacts[3] = ContactFrom(outer, greatest, 1.0, failed);
+  contacts[0] = ContactFrom(outer, greatest, -kHalfReach, failed);
+  contacts[1] = ContactFrom(inner, greatest, -kHalfReach, failed);
+  contacts[2] = ContactFrom(inner, greatest, kHalfReach, failed);
+  contacts[3] = ContactFrom(outer, greatest, kHalfReach, failed);
   return contacts;
 }
 
