@@ -269,6 +269,10 @@ def check(program, years, de):
                                 text=True, check=True).stdout
         ours = {}
         for row in csv.DictReader(io.StringIO(output)):
+            # Occultations and transits have their own checks (compare_occultations_with_swetest.py,
+            # transits_reference.py).
+            if row["event"] in ("occultation", "transit"):
+                continue
             ours.setdefault((row["event"], row["object"]), []).append(float(row["julian_date_tdt"]))
         for key in sorted(set(reference) | set(ours)):
             a, b = sorted(reference.get(key, [])), sorted(ours.get(key, []))

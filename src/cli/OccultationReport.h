@@ -20,8 +20,10 @@ bool CheckOccultationOptions(const CommandLineOptions& options, std::string& err
 std::vector<events::OccultationTarget> OccultationTargets(const catalog::CatalogMemory& catalog, bool planets,
                                                           bool stars, double magnitudeLimit);
 
-// The stars' magnitude limit when --mag is not given.
+// The stars' magnitude limit when --mag is not given, and that of the events report's
+// occultations (the first-magnitude stars).
 inline constexpr double kDefaultMagnitudeLimit = 4.5;
+inline constexpr double kFirstMagnitude = 1.5;
 
 // Run as RunEclipseReport runs the eclipses report (3 when the window reaches past the span).
 int RunOccultationReport(const CommandLineOptions& options, std::string& out, std::string& errors,
