@@ -85,6 +85,33 @@ def swetest_local(name, place, first, last):
     return out
 
 
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+
+
+def ours_disappearances(binary, year, place):
+    """From the text: (body, disappearance UT JD) -> the Moon's altitude there (degrees)."""
+    run = subprocess.run([binary, "occultations", "--year", str(year), "--mag", "1.5", "--lat", str(place[1]),
+                          "--lon", str(place[2])], capture_output=True, text=True)
+    out, body = {}, None
+    for line in run.stdout.splitlines():
+        m = re.match(r"\d{4} \w{3} [ \d]\d \d\d:\d\d  Occultation of (.+), (total|partial)$", line)
+        if m:
+            body = m[1]
+            continue
+        m = re.match(r"  Disappearance  (\d{4}) (\w{3}) ([ \d]\d) (\d\d:\d\d:\d\d)  Moon\s+(-?[\d.]+)", line)
+        if m and body:
+            jd = jd_of(int(m[3]), MONTHS.index(m[2]) + 1, int(m[1]), hms(m[4]))
+            out[(body, round(jd * 86400))] = float(m[5])
+    return out
+
+
+def moon_altitude(jd_ut, place):
+    """The Moon's true topocentric altitude from swetest (degrees)."""
+    lines = swetest(["-p1", "-j%.8f" % jd_ut, "-ut", "-geopos%g,%g,0" % (place[2], place[1]),
+                     "-topo%g,%g,0" % (place[2], place[1]), "-fh", "-head"])
+    return float(lines[0].split()[0]) if lines and lines[0].strip() else None
+
+
 def csv_jd(text):
     if not text:
         return None
@@ -168,9 +195,12 @@ def compare(binary, first, last):
 
 def local(binary, first, last, worst):
     counted = 0
+    grazes = 0
     for place in PLACES:
         mine = {}
+        altitudes = {}
         for year in range(first, last + 1):
+            altitudes.update(ours_disappearances(binary, year, place))
             for r in ours(binary, year, place):
                 if r["local_type"] in ("total", "partial", "graze") and r["local_visible"] != "below-horizon":
                     r["jd"] = csv_jd(r["local_disappearance"] or r["date_time_ut"])
@@ -183,12 +213,33 @@ def local(binary, first, last, worst):
             counted += len(pairs)
             for e in missing:
                 print("  %s %s: seen by swetest only: %.5f %s" % (place[0], name, e["jd"], e["type"]))
+            for r in extra:
+                if r["local_type"] == "graze" and not r["local_disappearance"]:
+                    grazes += 1  # passes the limb unhidden: swetest lists only what is hidden
+                    continue
+                print("  %s %s: seen by deskeph only: %s %s %s (Moon %s)" % (
+                    place[0], name, r["local_disappearance"] or r["date_time_ut"], r["local_type"],
+                    r["local_visible"], r["local_moon_altitude"]))
             for e, r in pairs:
                 what = "%s %s %s" % (place[0], name, r["date_time_ut"][:10])
+                if e["c1"] is not None and e["c4"] is not None and e["c4"] < e["c1"]:
+                    print("  %s: swetest's contacts out of order (c4 before c1), c4 not compared" % what)
+                    e["c4"] = None
+                # Near the limit of a graze the chord is short and its ends move fast with the
+                # least distance from the limb: those are counted apart.
+                d, r4 = csv_jd(r["local_disappearance"]), csv_jd(r["local_reappearance"])
+                short = " (chord under 5 min)" if d is not None and r4 is not None and (r4 - d) * 86400 < 300 else ""
                 for key, column in (("c1", "local_disappearance"), ("c4", "local_reappearance")):
                     if e[key] is not None and r[column]:
-                        worst.add("local %s (s)" % key, (csv_jd(r[column]) - e[key]) * 86400, what)
-    print("local: %d occultations matched at %d places" % (counted, len(PLACES)))
+                        worst.add("local %s (s)%s" % (key, short), (csv_jd(r[column]) - e[key]) * 86400, what)
+                if r["local_disappearance"]:
+                    jd = csv_jd(r["local_disappearance"])
+                    mine_altitude = altitudes.get((name, round(jd * 86400)))
+                    theirs = moon_altitude(jd, place)
+                    if mine_altitude is not None and theirs is not None:
+                        worst.add("local Moon altitude (deg)", mine_altitude - theirs, what)
+    print("local: %d occultations matched at %d places; %d grazes without a contact (not in swetest)" % (
+        counted, len(PLACES), grazes))
 
 
 def fixture():
