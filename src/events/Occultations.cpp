@@ -24,8 +24,14 @@ using shadow::Unit;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kArcsecondsPerRadian = 180.0 * 3600.0 / ephemeris::kPi;
 constexpr double kDegree = ephemeris::kRadiansPerDegree;
-// Moon samples of the first pass, days apart (3.3 degrees of the Moon's path).
-constexpr double kSampleStep = 0.25;
+// Moon samples of the first pass, days apart (6.6 degrees of the Moon's path, which keeps to a
+// great circle within seconds of arc over that), and the planets' samples, interpolated between
+// (within 0.03 degrees for Mercury).
+constexpr double kSampleStep = 0.5;
+constexpr int kPlanetEvery = 2;
+// A star's apparent place moves under 0.4" a day (aberration): it is taken once for each
+// occultation and held for this long (days), which moves instants by under 0.2 s.
+constexpr double kStarHeld = 0.5;
 // A target further than this from the Moon's geocentric path cannot be hidden anywhere on the
 // Earth: the Moon's horizontal parallax (at most 61.5') and semidiameter (at most 16.8'), a
 // planet's semidiameter, and a margin; degrees.
@@ -66,7 +72,17 @@ class OccultationSky {
 
   bool At(double jd, std::int16_t code, Pair& p) {
     double moonRadius = 0.0;
-    return Body(jd, ephemeris::kMoon, p.moon, moonRadius) && Body(jd, code, p.target, p.targetRadiusKm);
+    if (!Body(jd, ephemeris::kMoon, p.moon, moonRadius)) return false;
+    if (code >= 0) return Body(jd, code, p.target, p.targetRadiusKm);
+    if (code != starCode_ || !(std::fabs(jd - starJd_) <= kStarHeld)) {
+      double radius = 0.0;
+      if (!Body(jd, code, star_, radius)) return false;
+      starCode_ = code;
+      starJd_ = jd;
+    }
+    p.target = star_;
+    p.targetRadiusKm = 0.0;
+    return true;
   }
 
   double Gast(double jd) const { return ephemeris::ApparentSiderealTimeAtTdt(ephemeris_, jd); }
@@ -76,6 +92,9 @@ class OccultationSky {
   ephemeris::PlaceComputation& places_;
   double first_ = 0.0;
   double last_ = 0.0;
+  std::int16_t starCode_ = 0;
+  double starJd_ = kNaN;
+  Vector3 star_{};
 };
 
 shadow::ShadowElements ShadowOf(const Pair& p) {
@@ -338,12 +357,26 @@ OccultationList FindOccultations(ephemeris::Ephemeris& ephemeris, ephemeris::Pla
     } else {
       directions.resize(times.size());
       bool ok = true;
-      for (std::size_t i = 0; i < times.size() && ok; ++i) {
+      for (std::size_t i = 0; i < times.size() && ok; i += kPlanetEvery) {
         double radius = 0.0;
         ok = sky.Body(times[i], target.code, directions[i], radius);
         if (ok) directions[i] = Unit(directions[i]);
       }
+      const std::size_t last = times.size() - 1;
+      if (ok && last % kPlanetEvery != 0) {
+        double radius = 0.0;
+        ok = sky.Body(times[last], target.code, directions[last], radius);
+        if (ok) directions[last] = Unit(directions[last]);
+      }
       if (!ok) continue;
+      for (std::size_t i = 0; i < times.size(); ++i) {
+        if (i % kPlanetEvery == 0 || i == last) continue;
+        const std::size_t a = i - i % kPlanetEvery, b = std::min(a + kPlanetEvery, last);
+        const double f = (times[i] - times[a]) / (times[b] - times[a]);
+        const Vector3& u = directions[a];
+        const Vector3& v = directions[b];
+        directions[i] = Unit({u[0] + f * (v[0] - u[0]), u[1] + f * (v[1] - u[1]), u[2] + f * (v[2] - u[2])});
+      }
     }
     double previous = -1.0e9;
     for (std::size_t i = 0; i + 1 < times.size(); ++i) {

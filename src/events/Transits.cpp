@@ -24,7 +24,7 @@ constexpr double kArcsecondsPerRadian = 180.0 * 3600.0 / ephemeris::kPi;
 constexpr double kHalfReach = 0.4;
 // Samples of the separation from the Sun: at most one turn in two steps (the planet's
 // conjunctions and elongations are weeks apart).
-constexpr double kSampleStep = 1.0;
+constexpr double kSampleStep = 2.0;
 
 // The Sun and the planet, seen from an observer (km; the Earth's centre when zero): the
 // separation of the centres and the two semidiameters, arcseconds.
