@@ -579,6 +579,9 @@ Reports (the menu key in brackets):
   tonight               the night from the start date: Sun, twilight, Moon, planets
   eclipses              solar and lunar eclipses of the year of the tables (or of
                         --start, --days); with --lat and --lon what is seen there
+  occultations          occultations of the planets and stars by the Moon, as eclipses;
+                        --only planets,stars, --mag M (stars brighter than M, 4.5)
+  transits              transits of Mercury and Venus across the Sun, as eclipses
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -600,15 +603,18 @@ Options (each overrides the defaults file):
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
                       receives: code page 437, carriage control, CR LF), csv, svg
                       (riseset SUN --twilight: the daylight and twilight chart),
-                      ics (events, eclipses: an iCalendar file)
+                      ics (events, eclipses, occultations, transits: an iCalendar file)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris, 1960 to 2059 (default 1991, built in;
                       also for the interactive program)
   --rotation          physical: the rotation table
   --twilight          riseset SUN: the twilight table as well
-  --days N            events, eclipses: the window's days from --start (UT; default
+  --days N            events, eclipses, occultations, transits: the window's days from
+                      --start (UT; default
                       the year of the tables, January 1 0h UT to January 1 0h UT)
-  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses
+  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses,
+                      occultations, transits; occultations: planets, stars
+  --mag M             occultations: the stars brighter than magnitude M (default 4.5)
   --exact             riseset: exact rise, transit and set (and twilight) by day
   --topocentric       apparent: places seen from the observer
   -h, --help          this text
@@ -622,6 +628,8 @@ Examples:
   deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7
   deskeph sidereal --start 2448300.5 --interval 6h --format csv
   deskeph events --only phases,seasons --year 2027 --format ics > sky-2027.ics
+  deskeph occultations --year 2024 --lat -33.45 --lon -70.67 --zone -4
+  deskeph transits --year 2019 --lat 50.11 --lon 8.68 --format csv
   deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30
   deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10
   deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5

@@ -83,6 +83,10 @@ bool CheckOccultationOptions(const CommandLineOptions& options, std::string& err
     error = "--output is not for the " + name + " report";
     return false;
   }
+  if (options.catalog) {
+    error = "--catalog is not for the " + name + " report (the stars are the built-in ones)";
+    return false;
+  }
   if (*options.report == ReportKind::kOccultations) {
     for (const events::EventGroup group : options.onlyGroups) {
       if (group != events::EventGroup::kPlanets) {

@@ -40,6 +40,7 @@ TEST_F(OccultationsProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
       {"occultations --format svg", "deskeph: --format: the occultations report is given as text, csv or ics"},
       {"occultations --output x.txt", "deskeph: --output is not for the occultations report"},
       {"occultations MOON", "deskeph: the occultations report takes no object"},
+      {"occultations --catalog 2", "deskeph: --catalog is not for the occultations report"},
       {"occultations --days 0", "deskeph: --days '0'"},
       {"transits --mag 3", "deskeph: --mag is for the occultations report"},
       {"transits --only stars", "deskeph: --only is not for the transits report"},
