@@ -49,8 +49,10 @@ ARCSEC = 180.0 * 3600.0 / np.pi
 PLANET_RADIUS_KM = {er.MERCURY: 3.3629 / ARCSEC * KM_PER_AU, er.VENUS: 8.3445 / ARCSEC * KM_PER_AU}
 PLANET_NAMES = {er.MERCURY: "MERCURY", er.VENUS: "VENUS"}
 # Places of the fixture's local circumstances: name, latitude, longitude (degrees), height (m).
-PLACES = [("frankfurt", 50.11, 8.68, 100.0), ("honolulu", 21.31, -157.86, 0.0)]
-LOCAL_TRANSITS = [(er.MERCURY, 2019), (er.VENUS, 2012)]
+# On 1999 Nov 15 Mercury's disc lies wholly inside the Sun's from the Earth's centre but not from
+# southern Australia: there the transit has no second and third contacts.
+PLACES = [("frankfurt", 50.11, 8.68, 100.0), ("honolulu", 21.31, -157.86, 0.0), ("australia", -30.0, 140.0, 0.0)]
+LOCAL_TRANSITS = [(er.MERCURY, 2019), (er.VENUS, 2012), (er.MERCURY, 1999)]
 REACH = 0.4  # days from the greatest transit to any contact
 
 

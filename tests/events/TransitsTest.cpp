@@ -1,7 +1,8 @@
 // Transits of Mercury and Venus against an independent computation from DE200 with ERFA's
 // reductions (tests/fixtures/transits_reference.txt, written by tools/transits_reference.py): all
 // the transits of 1960-2059 found, none extra, the contacts and least separations of each; the
-// local circumstances of two at two places; the published contacts of 2019 and 2012; the window.
+// local circumstances of three at three places (one without II and III there); the published
+// contacts of 2019 and 2012; the window.
 #include "events/Transits.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +117,9 @@ TEST(Transits, EveryTransitOf1960To2059AgreesWithDe200) {
 TEST(Transits, LocalContactsAndSunAltitudesAgreeWithDe200) {
   std::map<std::string, ephemeris::GeodeticPlace> places;
   for (const auto& f : FixtureLines("place")) places[f[1]] = {Value(f[2]), Value(f[3]), Value(f[4])};
+  // Three transits at three places; in 1999 from southern Australia without II and III.
   const auto lines = FixtureLines("local");
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 9u);
   for (const auto& f : lines) {
     const std::string what = f[1] + " " + f[2];
     ASSERT_EQ(f.size(), 14u) << what;
