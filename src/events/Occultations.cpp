@@ -331,6 +331,10 @@ OccultationList FindOccultations(ephemeris::Ephemeris& ephemeris, ephemeris::Pla
   const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
   if (start < span.firstDate) list.endedAtSpanStart = true;
   if (end > span.lastDate) list.endedAtSpanEnd = true;
+  // The first pass reaches kGreatestReach beyond the window; the span's last hours cannot be
+  // searched, and a window reaching into them is said to end there.
+  if (start - kGreatestReach < sky.first()) list.endedAtSpanStart = true;
+  if (end + kGreatestReach > sky.last()) list.endedAtSpanEnd = true;
   const double from = std::max(start - kGreatestReach, sky.first());
   const double to = std::min(end + kGreatestReach, sky.last());
   if (!(from < to)) return list;

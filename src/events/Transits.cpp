@@ -157,6 +157,10 @@ TransitList FindTransits(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
   if (end > span.lastDate) list.endedAtSpanEnd = true;
   for (const std::int16_t planet : {std::int16_t{ephemeris::kMercury}, std::int16_t{ephemeris::kVenus}}) {
     TransitSky sky(ephemeris, places, planet);
+    // The turns are bracketed from samples one step beyond the window (FindSampledTurns): a
+    // window that close to the span's edge is said to end there.
+    if (start - kSampleStep < sky.first()) list.endedAtSpanStart = true;
+    if (end + kSampleStep > sky.last()) list.endedAtSpanEnd = true;
     const double from = std::max(start, sky.first()), to = std::min(end, sky.last());
     if (!(from < to)) continue;
     const TimeFunction separation = [&sky](double jd) {

@@ -167,6 +167,12 @@ TEST_F(OccultationsProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
     const Process late = Run(kProgram + " " + report + " --start 1991-12-20 --days 60 --format csv");
     EXPECT_EQ(late.status, 3) << report;
     EXPECT_EQ(late.errors, "deskeph: Julian Date after last allowed date.\n") << report;
+    // The span's first day cannot be searched whole: the table says it ended there.
+    const Process early = Run(kProgram + " " + report + " --start 1990-12-15 --days 1 --format csv");
+    EXPECT_EQ(early.status, 3) << report;
+    EXPECT_EQ(early.errors, "deskeph: Julian Date before first allowed date.\n") << report;
+    const Process inside = Run(kProgram + " " + report + " --start 1990-12-20 --days 30 --format csv");
+    EXPECT_EQ(inside.status, 0) << report << ": " << inside.errors;
     const Process outside = Run(kProgram + " " + report + " --start 1992-02-01 --days 30");
     EXPECT_EQ(outside.status, 2) << report;
     EXPECT_EQ(outside.out, "") << report;
