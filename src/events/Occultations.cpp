@@ -263,6 +263,7 @@ std::optional<OccultationRow> Occultation(OccultationSky& sky, const Occultation
     shadow::ShadowElements e;
     return shadowAt(jd, e) ? e.x * e.x + e.y * e.y : kNaN;
   };
+  // Greatest occultation: the zero of the rate of x^2 + y^2 (central differences over 30 s).
   constexpr double h = 1.0 / 5760.0;
   const TimeFunction rate = [&distance2](double jd) { return distance2(jd + h) - distance2(jd - h); };
   double a = t0 - kGreatestReach, b = t0 + kGreatestReach;
