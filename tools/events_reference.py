@@ -396,6 +396,10 @@ def check(program, years, de):
                                 text=True, check=True).stdout
         ours = {}
         for row in csv.DictReader(io.StringIO(output)):
+            # Occultations and transits have their own checks (compare_occultations_with_swetest.py,
+            # transits_reference.py).
+            if row["event"] in ("occultation", "transit"):
+                continue
             ours.setdefault((row["event"], row["object"]), []).append(float(row["julian_date_tdt"]))
         # The eclipses are checked against swetest (tools/compare_eclipses_with_swetest.py).
         for key in sorted(k for k in set(reference) | set(ours) if not k[0].endswith("-eclipse")):

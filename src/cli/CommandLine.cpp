@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cli/EventsReport.h"
+#include "cli/OccultationReport.h"
 #include "ephemeris/DayNumber.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "shell/DateConversion.h"
@@ -27,7 +28,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 14> kReports = {{
+constexpr std::array<ReportRow, 16> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -42,6 +43,8 @@ constexpr std::array<ReportRow, 14> kReports = {{
     {"tonight", ReportKind::kTonight},
     {"eclipses", ReportKind::kEclipses},
     {"moon", ReportKind::kMoon},
+    {"occultations", ReportKind::kOccultations},
+    {"transits", ReportKind::kTransits},
 }};
 
 struct FormatRow {
@@ -59,7 +62,8 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kMoon;
+         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kMoon &&
+         kind != ReportKind::kOccultations && kind != ReportKind::kTransits;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -159,7 +163,7 @@ std::string FormatNames() {
 enum OptionId {
   kHelp = 'h',
   kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric,
+  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric, kMag,
 };
 
 constexpr option kLongOptions[] = {
@@ -183,6 +187,7 @@ constexpr option kLongOptions[] = {
     {"height", required_argument, nullptr, kHeight},
     {"exact", no_argument, nullptr, kExact},
     {"topocentric", no_argument, nullptr, kTopocentric},
+    {"mag", required_argument, nullptr, kMag},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -303,6 +308,13 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
         return false;
       }
       options.days = real;
+      return true;
+    case kMag:
+      if (!ParseReal(value, real) || real < -30.0 || real > 30.0) {
+        error = "--mag " + quoted + ": not a magnitude from -30 to 30";
+        return false;
+      }
+      options.magnitudeLimit = real;
       return true;
     case kOnly: {
       options.onlyGroups.clear();
@@ -475,6 +487,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--topocentric is for the apparent report";
     return false;
   }
+  if (kind == ReportKind::kOccultations || kind == ReportKind::kTransits) {
+    return CheckOccultationOptions(options, error);
+  }
+  if (options.magnitudeLimit) {
+    error = "--mag is for the occultations report";
+    return false;
+  }
   if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents &&
       !(options.days && kind == ReportKind::kEclipses)) {
     error = options.days ? "--days is for the events report and the eclipses report" : "--only is for the events report";
@@ -562,6 +581,9 @@ Reports (the menu key in brackets):
                         --start, --days); with --lat and --lon what is seen there
   moon                  the Moon day by day (TDT): libration, colongitude, axis,
                         illuminated fraction, age, distance, semi-diameter
+  occultations          occultations of the planets and stars by the Moon, as eclipses;
+                        --only planets,stars, --mag M (stars brighter than M, 4.5)
+  transits              transits of Mercury and Venus across the Sun, as eclipses
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -583,15 +605,19 @@ Options (each overrides the defaults file):
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
                       receives: code page 437, carriage control, CR LF), csv, svg
                       (riseset SUN --twilight: the daylight and twilight chart),
-                      ics (events, eclipses: an iCalendar file)
+                      ics (events, eclipses, occultations, transits: an iCalendar file)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris, 1960 to 2059 (default 1991, built in;
                       also for the interactive program)
   --rotation          physical: the rotation table
   --twilight          riseset SUN: the twilight table as well
-  --days N            events, eclipses: the window's days from --start (UT; default
+  --days N            events, eclipses, occultations, transits: the window's days from
+                      --start (UT; default
                       the year of the tables, January 1 0h UT to January 1 0h UT)
-  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses, stars
+  --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses,
+                      stars, occultations, transits;
+                      occultations: planets, stars
+  --mag M             occultations: the stars brighter than magnitude M (default 4.5)
   --exact             riseset: exact rise, transit and set (and twilight) by day
   --topocentric       apparent: places seen from the observer
   -h, --help          this text
@@ -605,6 +631,8 @@ Examples:
   deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7
   deskeph sidereal --start 2448300.5 --interval 6h --format csv
   deskeph events --only phases,seasons --year 2027 --format ics > sky-2027.ics
+  deskeph occultations --year 2024 --lat -33.45 --lon -70.67 --zone -4
+  deskeph transits --year 2019 --lat 50.11 --lon 8.68 --format csv
   deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30
   deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10
   deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5

@@ -13,6 +13,7 @@
 #include "cli/CsvTable.h"
 #include "cli/DaylightChart.h"
 #include "cli/EclipseReport.h"
+#include "cli/OccultationReport.h"
 #include "cli/EventsReport.h"
 #include "cli/MoonReport.h"
 #include "cli/SkyReports.h"
@@ -166,7 +167,9 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kEvents: break;  // no menu function: RunEventsReport
     case ReportKind::kAltAz:
     case ReportKind::kTonight: break;  // run by RunSkyReport
-    case ReportKind::kEclipses: break;  // computed as rows, not by a menu function
+    case ReportKind::kEclipses:
+    case ReportKind::kOccultations:
+    case ReportKind::kTransits: break;  // computed as rows, not by a menu function
     case ReportKind::kMoon: break;      // run by RunMoonReport
   }
 }
@@ -192,6 +195,8 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   const ReportKind kind = *options.report;
   if (kind == ReportKind::kEvents) return RunEventsReport(options, out, errors, year);
   if (kind == ReportKind::kEclipses) return RunEclipseReport(options, out, errors, year);
+  if (kind == ReportKind::kOccultations) return RunOccultationReport(options, out, errors, year);
+  if (kind == ReportKind::kTransits) return RunTransitReport(options, out, errors, year);
   Answers answers;
   answers.objectName = options.object;
   answers.positionKey = PositionKey(kind);

@@ -18,30 +18,37 @@ double NewYear(int year) { return static_cast<double>(ephemeris::JulianDayNumber
 
 }  // namespace
 
-int RunEclipseReport(const CommandLineOptions& options, std::string& out, std::string& errors,
-                     const ephemeris::YearEphemeris& year) {
+int ReportWindow(const CommandLineOptions& options, const ephemeris::YearEphemeris& year, double& startUt,
+                 double& endUt, std::string& errors) {
   // The window: the year of the tables, or from --start (UT) for --days days. A start without
   // --days runs to the end of the tables' year, or when it is past that, to the end of the span.
-  EclipseViewSettings settings;
   const double yearEnd = NewYear(year.year + 1);
-  settings.startUt = options.startDate.value_or(NewYear(year.year));
+  startUt = options.startDate.value_or(NewYear(year.year));
   if (options.days) {
-    settings.endUt = settings.startUt + *options.days;
-  } else if (settings.startUt < yearEnd) {
-    settings.endUt = yearEnd;
+    endUt = startUt + *options.days;
+  } else if (startUt < yearEnd) {
+    endUt = yearEnd;
   } else {
-    settings.endUt = year.span.lastDate;
+    endUt = year.span.lastDate;
   }
   // A window must start inside the span of the tables; one that ends past it is cut there.
   const double dayT = year.deltaT / 86400.0;
   const double firstUt = year.span.firstDate - dayT, lastUt = year.span.lastDate - dayT;
-  if (!(settings.startUt >= firstUt && settings.startUt < lastUt)) {
+  if (!(startUt >= firstUt && startUt < lastUt)) {
     char message[160];
     std::snprintf(message, sizeof message, "deskeph: --start: the tables of %d are from JD %.1f to %.1f (UT)\n",
                   year.year, firstUt, lastUt);
     errors += message;
     return kExitUsage;
   }
+  return kExitDone;
+}
+
+int RunEclipseReport(const CommandLineOptions& options, std::string& out, std::string& errors,
+                     const ephemeris::YearEphemeris& year) {
+  EclipseViewSettings settings;
+  const int status = ReportWindow(options, year, settings.startUt, settings.endUt, errors);
+  if (status != kExitDone) return status;
   settings.zone = options.timeZone.value_or(0);
   if (options.latitude && options.longitude) {
     settings.place = ephemeris::GeodeticPlace{*options.latitude, *options.longitude, options.height.value_or(0.0)};

@@ -9,6 +9,11 @@
 
 namespace deskeph::cli {
 
+// The window of a report of phenomena (eclipses, occultations, transits), UT Julian dates: the
+// year of the tables, or from --start for --days days. kExitDone, or kExitUsage with a message.
+int ReportWindow(const CommandLineOptions& options, const ephemeris::YearEphemeris& year, double& startUt,
+                 double& endUt, std::string& errors);
+
 // Runs the eclipses report as RunReport runs a report: the table into out, messages into errors,
 // the exit status returned (3 when the window reaches past the ephemeris span).
 int RunEclipseReport(const CommandLineOptions& options, std::string& out, std::string& errors,

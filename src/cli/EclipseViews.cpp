@@ -40,6 +40,8 @@ Civil CivilOf(double julianDate, long long unit) {
 
 double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
 
+}  // namespace
+
 // "2024 Apr  8 18:17:21" (seconds) or "2024 Apr  8 18:17" (minutes), in zone time.
 std::string ZoneTime(double ut, int zone, bool seconds) {
   // A calendar date a million years away means nothing (and its day count would overflow).
@@ -55,6 +57,8 @@ std::string ZoneTime(double ut, int zone, bool seconds) {
   }
   return text;
 }
+
+namespace {
 
 std::string_view TypeName(EclipseType type) { return EclipseTypeName(type); }
 
@@ -185,8 +189,10 @@ std::string InstantField(const EclipseRow& row, const std::optional<LocalInstant
 
 std::string Number(const std::optional<double>& value) { return value ? CsvNumber(*value) : std::string(); }
 
+}  // namespace
+
 // iCalendar's UTC form of a UT Julian date: 20240408T181721Z.
-std::string IcsTime(double ut) {
+std::string CalendarTime(double ut) {
   const Civil c = CivilOf(ut, 1);
   char text[32];
   std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", c.year, c.month, c.day, c.hour, c.minute,
@@ -194,11 +200,15 @@ std::string IcsTime(double ut) {
   return text;
 }
 
+namespace {
+
 // One content line, folded by the calendar writer of the events report.
 void IcsLine(std::string& out, const std::string& line) { out += IcsContentLine(line); }
 
+}  // namespace
+
 // Text values escape backslash, semicolon and comma.
-std::string IcsText(std::string_view text) {
+std::string CalendarText(std::string_view text) {
   std::string escaped;
   for (char c : text) {
     if (c == '\\' || c == ';' || c == ',') escaped += '\\';
@@ -210,8 +220,6 @@ std::string IcsText(std::string_view text) {
   }
   return escaped;
 }
-
-}  // namespace
 
 std::string_view EclipseTypeName(EclipseType type) {
   switch (type) {
@@ -232,8 +240,8 @@ std::string UtcSecond(double utJulianDate) {
   return text;
 }
 
-std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
-  std::string text = "Eclipses from " + ZoneTime(settings.startUt, 0, false) + " to " +
+std::string PhenomenaHeading(std::string_view title, const EclipseViewSettings& settings) {
+  std::string text = std::string(title) + " from " + ZoneTime(settings.startUt, 0, false) + " to " +
                      ZoneTime(settings.endUt, 0, false) + " UT\n";
   char zone[64];
   if (settings.zone == 0) {
@@ -248,6 +256,11 @@ std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSe
             (settings.place->longitude < 0.0 ? " W " : " E ") + Format("%.0f m", settings.place->height);
   }
   text += "\n";
+  return text;
+}
+
+std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
+  std::string text = PhenomenaHeading("Eclipses", settings);
   if (rows.empty()) text += "\nNo eclipse in this window.\n";
   for (const EclipseRow& row : rows) {
     text += "\n" + ZoneTime(UtOf(row, row.jd), settings.zone, false) + "  " +
@@ -338,13 +351,13 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
       }
     }
     IcsLine(out, "BEGIN:VEVENT");
-    IcsLine(out, "UID:" + kind + "-eclipse-" + IcsTime(greatest) + "@deskeph");
+    IcsLine(out, "UID:" + kind + "-eclipse-" + CalendarTime(greatest) + "@deskeph");
     // The stamp is the instant of greatest eclipse, so that the same tables give the same file.
-    IcsLine(out, "DTSTAMP:" + IcsTime(greatest));
-    IcsLine(out, "DTSTART:" + IcsTime(first));
-    IcsLine(out, "DTEND:" + IcsTime(last));
-    IcsLine(out, "SUMMARY:" + IcsText(summary));
-    IcsLine(out, "DESCRIPTION:" + IcsText(description));
+    IcsLine(out, "DTSTAMP:" + CalendarTime(greatest));
+    IcsLine(out, "DTSTART:" + CalendarTime(first));
+    IcsLine(out, "DTEND:" + CalendarTime(last));
+    IcsLine(out, "SUMMARY:" + CalendarText(summary));
+    IcsLine(out, "DESCRIPTION:" + CalendarText(description));
     IcsLine(out, "CATEGORIES:" + kind + "-eclipse");
     IcsLine(out, "TRANSP:TRANSPARENT");
     IcsLine(out, "END:VEVENT");

@@ -8,6 +8,7 @@
 #include "cli/CommandLineRun.h"
 #include "cli/CsvTable.h"
 #include "cli/EclipseViews.h"
+#include "cli/OccultationReport.h"
 #include "ephemeris/DayNumber.h"
 #include "events/EclipticPlace.h"
 #include "events/ZodiacStars.h"
@@ -34,7 +35,7 @@ struct GroupRow {
   bool available;
 };
 
-constexpr std::array<GroupRow, 7> kGroups = {{
+constexpr std::array<GroupRow, 9> kGroups = {{
     {"phases", EventGroup::kPhases, true},
     {"seasons", EventGroup::kSeasons, true},
     {"apsides", EventGroup::kApsides, true},
@@ -42,6 +43,8 @@ constexpr std::array<GroupRow, 7> kGroups = {{
     {"moon", EventGroup::kMoon, true},
     {"eclipses", EventGroup::kEclipses, true},
     {"stars", EventGroup::kStars, true},
+    {"occultations", EventGroup::kOccultations, true},
+    {"transits", EventGroup::kTransits, true},
 }};
 
 struct KindRow {
@@ -50,7 +53,7 @@ struct KindRow {
   std::string_view words;  // after the object's name where the words name it
 };
 
-constexpr std::array<KindRow, 32> kKinds = {{
+constexpr std::array<KindRow, 34> kKinds = {{
     {EventKind::kNewMoon, "new-moon", "New Moon"},
     {EventKind::kFirstQuarter, "first-quarter", "First Quarter"},
     {EventKind::kFullMoon, "full-moon", "Full Moon"},
@@ -83,6 +86,8 @@ constexpr std::array<KindRow, 32> kKinds = {{
     {EventKind::kPlanetPerihelion, "perihelion", "at perihelion"},
     {EventKind::kPlanetAphelion, "aphelion", "at aphelion"},
     {EventKind::kStarConjunction, "star-conjunction", ""},
+    {EventKind::kOccultation, "occultation", "Occultation of"},
+    {EventKind::kTransit, "transit", "Transit of"},
 }};
 
 constexpr std::array<std::string_view, 11> kBodyNames = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
@@ -208,6 +213,7 @@ std::string StarName(std::int16_t star, bool words) {
 }
 
 std::string EventObject(const PhenomenonRow& row) {
+  if (row.kind == EventKind::kOccultation && !row.name.empty()) return row.name;
   std::string object = Upper(BodyName(row.body));
   if (row.kind == EventKind::kStarConjunction) return object + "/" + StarName(row.otherBody, false);
   if (row.otherBody >= 0) object += "/" + Upper(BodyName(row.otherBody));
@@ -245,6 +251,17 @@ std::string EventWords(const PhenomenonRow& row) {
                                                                                : "umbral ";
       return type + " " + std::string(kind.words) + ", " + which + "magnitude " + Fixed(row.value, 3);
     }
+    case EventKind::kOccultation: {
+      // "Occultation of Regulus, total, least distance 0.412": the name as a word.
+      std::string name = row.name.empty() ? BodyName(row.body) : row.name;
+      for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] >= 'A' && name[i] <= 'Z' && name[i - 1] != ' ') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+      }
+      return std::string(kind.words) + " " + name + ", " + (row.total ? "total" : "partial") +
+             ", least distance " + Fixed(row.value, 3);
+    }
+    case EventKind::kTransit:
+      return std::string(kind.words) + " " + BodyName(row.body) + ", least separation " + Fixed(row.value, 1) + "\"";
     default: break;
   }
   std::string words = BodyName(row.body) + " " + std::string(kind.words);
@@ -368,6 +385,8 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
   // Every group, the eclipses with them (the search's own default leaves them out).
   events::EventGroups groups;
   groups.on[static_cast<int>(events::EventGroup::kEclipses)] = true;
+  groups.on[static_cast<int>(events::EventGroup::kOccultations)] = true;
+  groups.on[static_cast<int>(events::EventGroup::kTransits)] = true;
   if (!options.onlyGroups.empty()) {
     for (bool& on : groups.on) on = false;
     for (events::EventGroup group : options.onlyGroups) groups.on[static_cast<int>(group)] = true;
@@ -376,6 +395,7 @@ int RunEventsReport(const CommandLineOptions& options, std::string& out, std::st
   Answers answers;
   AnsweringConsole console(answers);
   reports::Session session(console, year);
+  groups.occultationTargets = OccultationTargets(session.catalog, true, true, kFirstMagnitude);
   const std::vector<PhenomenonRow> rows =
       events::FindPhenomena(session.places, session.ephemeris, start + dayT, end + dayT, groups,
                             [&session](std::int16_t body, double jd) {

@@ -9,6 +9,7 @@
 #include "events/AlmanacPhenomena.h"
 #include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
+#include "events/Transits.h"
 
 namespace deskeph::events {
 
@@ -208,6 +209,8 @@ EventGroup GroupOf(EventKind kind) {
     case EventKind::kStarConjunction: return EventGroup::kStars;
     case EventKind::kSolarEclipse:
     case EventKind::kLunarEclipse: return EventGroup::kEclipses;
+    case EventKind::kOccultation: return EventGroup::kOccultations;
+    case EventKind::kTransit: return EventGroup::kTransits;
     default: return EventGroup::kPlanets;
   }
 }
@@ -236,6 +239,8 @@ EventValue ValueOf(EventKind kind) {
     case EventKind::kGreatestElongationWest: return EventValue::kElongation;
     case EventKind::kSolarEclipse:
     case EventKind::kLunarEclipse: return EventValue::kMagnitude;
+    case EventKind::kOccultation: return EventValue::kLeastDistance;
+    case EventKind::kTransit: return EventValue::kSeparation;
     default: return EventValue::kNone;
   }
 }
@@ -268,6 +273,24 @@ std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ep
                                    : eclipse.magnitude;
       rows.push_back({eclipse.jd, solar ? EventKind::kSolarEclipse : EventKind::kLunarEclipse,
                       solar ? ephemeris::kSun : ephemeris::kMoon, -1, magnitude, eclipse.type});
+    }
+  }
+  // Occultations and transits whose greatest falls in the window, the window given in UT.
+  const double dt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
+  if (groups.Has(EventGroup::kOccultations) && !groups.occultationTargets.empty()) {
+    for (const OccultationRow& o :
+         FindOccultations(ephemeris, places, groups.occultationTargets, start - dt, end - dt, std::nullopt).rows) {
+      if (o.jd < start || o.jd > end) continue;
+      PhenomenonRow row{o.jd, EventKind::kOccultation, o.target.code, -1, o.leastDistance};
+      row.name = o.target.name;
+      row.total = o.type == OccultationType::kTotal;
+      rows.push_back(row);
+    }
+  }
+  if (groups.Has(EventGroup::kTransits)) {
+    for (const TransitRow& t : FindTransits(ephemeris, places, start - dt, end - dt, std::nullopt).rows) {
+      if (t.jd < start || t.jd > end) continue;
+      rows.push_back({t.jd, EventKind::kTransit, t.planet, -1, t.leastSeparation});
     }
   }
   std::stable_sort(rows.begin(), rows.end(), [](const PhenomenonRow& a, const PhenomenonRow& b) { return a.jd < b.jd; });

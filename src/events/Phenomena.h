@@ -6,20 +6,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "events/Eclipses.h"
+#include "events/Occultations.h"
 
 namespace deskeph::events {
 
 // The groups a user picks from. kEclipses gives the eclipses of the eclipse search (Eclipses.h)
 // at their greatest eclipse; kStars the Moon's and the planets' conjunctions with the bright
-// stars of the zodiac (AlmanacPhenomena.h).
-enum class EventGroup : std::uint8_t { kPhases, kSeasons, kApsides, kPlanets, kMoon, kEclipses, kStars };
-inline constexpr int kEventGroupCount = 7;
+// stars of the zodiac (AlmanacPhenomena.h); kOccultations the occultations of
+// EventGroups::occultationTargets (Occultations.h) and kTransits the transits of Mercury and
+// Venus (Transits.h), at their greatest.
+enum class EventGroup : std::uint8_t { kPhases, kSeasons, kApsides, kPlanets, kMoon, kEclipses, kStars,
+                                       kOccultations, kTransits };
+inline constexpr int kEventGroupCount = 9;
 
 enum class EventKind : std::uint8_t {
   kNewMoon, kFirstQuarter, kFullMoon, kLastQuarter,
@@ -34,6 +39,7 @@ enum class EventKind : std::uint8_t {
   // conjunctions with the zodiac's bright stars.
   kMoonAscendingNode, kMoonDescendingNode, kMoonNorthDeclination, kMoonSouthDeclination,
   kGreatestBrilliancy, kPlanetPerihelion, kPlanetAphelion, kStarConjunction,
+  kOccultation, kTransit,
 };
 
 // What a row's value is, and in which unit.
@@ -48,13 +54,16 @@ enum class EventValue : std::uint8_t {
   kLongitude,        // degrees, the body's apparent ecliptic longitude
   kDeclination,      // degrees, the body's apparent declination
   kVisualMagnitude,  // the physical ephemeris' visual magnitude
+  kLeastDistance,    // an occultation's least distance of the shadow axis, Earth radii
+  kSeparation,       // a transit's least separation of the centres, arcseconds
 };
 
 // One phenomenon. body is the row's object (a BodyId: the Moon for the phases, the Sun for the
 // seasons, the Earth for perihelion and aphelion, the planet otherwise); otherBody the second
 // planet of a planet-conjunction (the outer one), the star of a star-conjunction (its index in
 // ZodiacStars(), ZodiacStars.h), -1 else. An eclipse's body is the one eclipsed
-// and its type is eclipseType (kPartial for the other kinds, where it means nothing).
+// and its type is eclipseType (kPartial for the other kinds, where it means nothing). An
+// occultation's body is the planet or the star (-slot) hidden, name its name, total its type.
 struct PhenomenonRow {
   double jd;  // TDT Julian date
   EventKind kind;
@@ -62,6 +71,8 @@ struct PhenomenonRow {
   std::int16_t otherBody;
   double value;  // in the unit of ValueOf(kind); NaN for kNone
   EclipseType eclipseType = EclipseType::kPartial;
+  std::string name{};  // the occulted body, as the occultations report names it
+  bool total = false;  // an occultation: the body wholly hidden somewhere on the Earth
 };
 
 EventGroup GroupOf(EventKind kind);
@@ -69,7 +80,8 @@ EventValue ValueOf(EventKind kind);
 
 // Which groups to search: indexed by EventGroup.
 struct EventGroups {
-  bool on[kEventGroupCount] = {true, true, true, true, true, false, true};
+  bool on[kEventGroupCount] = {true, true, true, true, true, false, true, false, false};
+  std::vector<OccultationTarget> occultationTargets;  // the bodies of kOccultations
   bool Has(EventGroup group) const { return on[static_cast<int>(group)]; }
 };
 

@@ -168,6 +168,10 @@ TEST_F(EventsProcess, TextLinesAreTheirCsvRows) {
         std::snprintf(rounded, sizeof rounded, "declination %+.1f\u00B0", value);
       } else if (row[2] == "greatest-brilliancy") {
         std::snprintf(rounded, sizeof rounded, "magnitude %.1f", value);
+      } else if (row[2] == "occultation") {
+        std::snprintf(rounded, sizeof rounded, "least distance %.3f", value);
+      } else if (row[2] == "transit") {
+        std::snprintf(rounded, sizeof rounded, "least separation %.1f\"", value);
       } else {
         std::snprintf(rounded, sizeof rounded, "%.1f\u00B0 %s", std::fabs(value), value >= 0.0 ? "N" : "S");
       }
