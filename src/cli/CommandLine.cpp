@@ -27,7 +27,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 13> kReports = {{
+constexpr std::array<ReportRow, 14> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -41,6 +41,7 @@ constexpr std::array<ReportRow, 13> kReports = {{
     {"altaz", ReportKind::kAltAz},
     {"tonight", ReportKind::kTonight},
     {"eclipses", ReportKind::kEclipses},
+    {"skychart", ReportKind::kSkyChart},
 }};
 
 struct FormatRow {
@@ -58,7 +59,7 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight && kind != ReportKind::kEclipses;
+         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kSkyChart;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -158,7 +159,7 @@ std::string FormatNames() {
 enum OptionId {
   kHelp = 'h',
   kVersion = 256, kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kCatalog, kDefaults, kFormat, kOutput,
-  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric,
+  kYearOption, kRotation, kTwilight, kDays, kOnly, kHeight, kExact, kTopocentric, kMagnitude,
 };
 
 constexpr option kLongOptions[] = {
@@ -182,6 +183,7 @@ constexpr option kLongOptions[] = {
     {"height", required_argument, nullptr, kHeight},
     {"exact", no_argument, nullptr, kExact},
     {"topocentric", no_argument, nullptr, kTopocentric},
+    {"mag", required_argument, nullptr, kMagnitude},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -302,6 +304,13 @@ bool TakeValue(int id, std::string_view value, CommandLineOptions& options, std:
         return false;
       }
       options.days = real;
+      return true;
+    case kMagnitude:
+      if (!ParseReal(value, real) || real < -30.0 || real > 30.0) {
+        error = "--mag " + quoted + ": not a magnitude from -30 to 30";
+        return false;
+      }
+      options.magnitudeLimit = real;
       return true;
     case kOnly: {
       options.onlyGroups.clear();
@@ -474,6 +483,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--topocentric is for the apparent report";
     return false;
   }
+  if (options.magnitudeLimit && kind != ReportKind::kSkyChart) {
+    error = "--mag is for the skychart report";
+    return false;
+  }
   if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents &&
       !(options.days && kind == ReportKind::kEclipses)) {
     error = options.days ? "--days is for the events report and the eclipses report" : "--only is for the events report";
@@ -518,6 +531,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--format 'ics': not a format of this report: ics is the calendar of the events and eclipses reports";
     return false;
   }
+  if (options.format == OutputFormat::kSvg && kind == ReportKind::kSkyChart) return true;
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
     error = "--format 'svg': not a format of this report: svg is the daylight chart of riseset SUN --twilight";
     return false;
@@ -549,6 +563,8 @@ Reports (the menu key in brackets):
   tonight               the night from the start date: Sun, twilight, Moon, planets
   eclipses              solar and lunar eclipses of the year of the tables (or of
                         --start, --days); with --lat and --lon what is seen there
+  skychart              the sky above the horizon as an SVG chart, at --start (UT) or
+                        at the end of nautical twilight tonight; --mag M: stars to M
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -581,6 +597,7 @@ Options (each overrides the defaults file):
   --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses
   --exact             riseset: exact rise, transit and set (and twilight) by day
   --topocentric       apparent: places seen from the observer
+  --mag M             skychart: the faintest stars drawn (default 5)
   -h, --help          this text
   --version           the version, the ephemeris span and the years of --year
 

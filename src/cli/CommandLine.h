@@ -13,7 +13,7 @@ namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses };
+                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses, kSkyChart };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };
@@ -43,6 +43,7 @@ struct CommandLineOptions {
   std::optional<double> height;  // metres above the WGS84 ellipsoid (the sky reports, eclipses)
   bool exact = false;        // riseset: true crossings found with the event search
   bool topocentric = false;  // apparent: places seen from the observer
+  std::optional<double> magnitudeLimit;  // skychart: the faintest stars drawn
 };
 
 // Reads the arguments (argv[0] is the program). Returns false with a message (without the

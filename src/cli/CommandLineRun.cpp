@@ -14,6 +14,7 @@
 #include "cli/DaylightChart.h"
 #include "cli/EclipseReport.h"
 #include "cli/EventsReport.h"
+#include "cli/SkyChartReport.h"
 #include "cli/SkyReports.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
@@ -166,6 +167,7 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kAltAz:
     case ReportKind::kTonight: break;  // run by RunSkyReport
     case ReportKind::kEclipses: break;  // computed as rows, not by a menu function
+    case ReportKind::kSkyChart: break;  // run by RunSkyChart
   }
 }
 
@@ -230,7 +232,8 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   }
   if (options.startDate) start = *options.startDate;
   // The chart, asked for without a start and a length, draws the year of the tables.
-  const bool wholeYearChart = options.format == OutputFormat::kSvg && !options.startDate && !options.lineCount;
+  const bool wholeYearChart =
+      options.format == OutputFormat::kSvg && kind == ReportKind::kRiseSet && !options.startDate && !options.lineCount;
   if (wholeYearChart) {
     const int y = year.year;
     start = static_cast<double>(ephemeris::JulianDayNumber(y, 1, 1)) - 0.5;
@@ -245,6 +248,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (options.timeZone) values.timeZone = static_cast<std::int16_t>(*options.timeZone);
 
   if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
+  if (kind == ReportKind::kSkyChart) return RunSkyChart(options, session, values, out, errors);
   // The sky from a place: reports of their own rows, not run through the menu.
   if (IsSkyReport(options)) return RunSkyReport(options, session, values, out, errors);
 
