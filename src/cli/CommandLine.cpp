@@ -27,7 +27,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 14> kReports = {{
+constexpr std::array<ReportRow, 15> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -42,6 +42,7 @@ constexpr std::array<ReportRow, 14> kReports = {{
     {"tonight", ReportKind::kTonight},
     {"eclipses", ReportKind::kEclipses},
     {"skychart", ReportKind::kSkyChart},
+    {"planets", ReportKind::kPlanets},
 }};
 
 struct FormatRow {
@@ -59,7 +60,8 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
-         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kSkyChart;
+         kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kSkyChart &&
+         kind != ReportKind::kPlanets;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -531,7 +533,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--format 'ics': not a format of this report: ics is the calendar of the events and eclipses reports";
     return false;
   }
-  if (options.format == OutputFormat::kSvg && kind == ReportKind::kSkyChart) return true;
+  if (options.format == OutputFormat::kSvg && (kind == ReportKind::kSkyChart || kind == ReportKind::kPlanets)) {
+    return true;
+  }
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
     error = "--format 'svg': not a format of this report: svg is the daylight chart of riseset SUN --twilight";
     return false;
@@ -563,6 +567,8 @@ Reports (the menu key in brackets):
   tonight               the night from the start date: Sun, twilight, Moon, planets
   eclipses              solar and lunar eclipses of the year of the tables (or of
                         --start, --days); with --lat and --lon what is seen there
+  planets               the planets' year: each day's rise, transit and set of Mercury
+                        to Saturn and the Sun's twilights (--format svg: as a chart)
   skychart              the sky above the horizon as an SVG chart, at --start (UT) or
                         at the end of nautical twilight tonight; --mag M: stars to M
 

@@ -13,7 +13,7 @@ namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses, kSkyChart };
+                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses, kSkyChart, kPlanets };
 
 // Output formats; the list is a table in CommandLine.cpp so that a format is one row more.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };

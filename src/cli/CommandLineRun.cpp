@@ -14,6 +14,7 @@
 #include "cli/DaylightChart.h"
 #include "cli/EclipseReport.h"
 #include "cli/EventsReport.h"
+#include "cli/PlanetsYearReport.h"
 #include "cli/SkyChartReport.h"
 #include "cli/SkyReports.h"
 #include "ephemeris/DayNumber.h"
@@ -168,6 +169,7 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kTonight: break;  // run by RunSkyReport
     case ReportKind::kEclipses: break;  // computed as rows, not by a menu function
     case ReportKind::kSkyChart: break;  // run by RunSkyChart
+    case ReportKind::kPlanets: break;   // run by RunPlanetsYear
   }
 }
 
@@ -249,6 +251,7 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
 
   if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
   if (kind == ReportKind::kSkyChart) return RunSkyChart(options, session, values, out, errors);
+  if (kind == ReportKind::kPlanets) return RunPlanetsYear(options, session, values, out, errors);
   // The sky from a place: reports of their own rows, not run through the menu.
   if (IsSkyReport(options)) return RunSkyReport(options, session, values, out, errors);
 
