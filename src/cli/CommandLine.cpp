@@ -518,8 +518,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
       return false;
     }
     if (options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
-        options.format != OutputFormat::kIcs) {
-      error = "--format '" + std::string(FormatNameOf(options.format)) + "': the eclipses report is given as text, csv or ics";
+        options.format != OutputFormat::kIcs && options.format != OutputFormat::kSvg) {
+      error = "--format '" + std::string(FormatNameOf(options.format)) +
+              "': the eclipses report is given as text, csv, ics or svg (the map of its first solar eclipse)";
       return false;
     }
     return true;
@@ -591,7 +592,9 @@ Options (each overrides the defaults file):
   --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
                       receives: code page 437, carriage control, CR LF), csv, svg
-                      (riseset SUN --twilight: the daylight and twilight chart),
+                      (riseset SUN --twilight: the daylight and twilight chart;
+                      planets: the planets' year; eclipses: the map of the first
+                      solar eclipse),
                       ics (events, eclipses: an iCalendar file)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris, 1960 to 2059 (default 1991, built in;

@@ -603,4 +603,74 @@ EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
   return list;
 }
 
+namespace {
+
+ShadowGeometry Exposed(const ShadowElements& e, double gast) {
+  ShadowGeometry g;
+  g.ex = e.ex;
+  g.ey = e.ey;
+  g.ez = e.ez;
+  g.x = e.x;
+  g.y = e.y;
+  g.z = e.z;
+  g.l1 = e.l1;
+  g.l2 = e.l2;
+  g.tanF1 = e.tanF1;
+  g.tanF2 = e.tanF2;
+  g.gast = gast;
+  return g;
+}
+
+ShadowElements Internal(const ShadowGeometry& g) {
+  ShadowElements e;
+  e.ex = g.ex;
+  e.ey = g.ey;
+  e.ez = g.ez;
+  e.x = g.x;
+  e.y = g.y;
+  e.z = g.z;
+  e.l1 = g.l1;
+  e.l2 = g.l2;
+  e.tanF1 = g.tanF1;
+  e.tanF2 = g.tanF2;
+  return e;
+}
+
+}  // namespace
+
+bool SolarShadowAt(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double jd,
+                   ShadowGeometry& shadow) {
+  ephemeris.accuracyLevel = 1;
+  Sky sky(ephemeris, places);
+  SunMoon p;
+  if (!sky.At(jd, p)) return false;
+  shadow = Exposed(ShadowOf(p, kMoonRadius), sky.Gast(jd));
+  return true;
+}
+
+bool SurfaceOfPlane(const ShadowGeometry& shadow, double xi, double eta, double& latitude, double& longitude,
+                    double& zeta) {
+  const SurfacePoint s = OnEllipsoid(Internal(shadow), xi, eta);
+  GeodeticOf(s.point, shadow.gast, latitude, longitude);
+  zeta = s.zeta;
+  return s.discriminant >= 0.0;
+}
+
+void PlaneOfSurface(const ShadowGeometry& shadow, double latitude, double longitude, double& xi, double& eta,
+                    double& zeta) {
+  const double e2 = kEarthFlattening * (2.0 - kEarthFlattening);
+  const double phi = latitude * kDegree;
+  const double theta = (longitude + shadow.gast * 15.0) * kDegree;
+  const double n = 1.0 / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+  const Vector3 point{n * std::cos(phi) * std::cos(theta), n * std::cos(phi) * std::sin(theta),
+                      n * (1.0 - e2) * std::sin(phi)};
+  xi = ephemeris::Dot(point, shadow.ex);
+  eta = ephemeris::Dot(point, shadow.ey);
+  zeta = ephemeris::Dot(point, shadow.ez);
+}
+
+double OutlineRadiusOfPlane(const ShadowGeometry& shadow, double x, double y) {
+  return OutlineRadius(Internal(shadow), x, y);
+}
+
 }  // namespace deskeph::events

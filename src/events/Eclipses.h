@@ -96,4 +96,35 @@ struct EclipseList {
 EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double startUt,
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place);
 
+// The geometry of the Moon's shadow that the search uses, for the computations built on it (the
+// path of an eclipse on the Earth): the Besselian elements at an instant in the shadow convention
+// above, and the fundamental plane's points on the ellipsoid.
+struct ShadowGeometry {
+  ephemeris::Vector3 ex{}, ey{}, ez{};  // the plane's axes: east, north, toward the Sun (equator of date)
+  double x = 0.0, y = 0.0, z = 0.0;     // the Moon's centre, Earth radii
+  double l1 = 0.0, l2 = 0.0;            // radii of penumbra and umbra on the plane (l2 < 0: total)
+  double tanF1 = 0.0, tanF2 = 0.0;      // the tangents of the cones' half angles
+  double gast = 0.0;                    // Greenwich apparent sidereal time, hours
+};
+
+// The geometry at the TDT date jd with the Moon's radius k of the cones; false outside the span.
+// Sets the ephemeris to full accuracy.
+bool SolarShadowAt(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double jd,
+                   ShadowGeometry& shadow);
+
+// Where the line through (xi, eta) of the plane parallel to the axis meets the ellipsoid on the
+// Sun's side: geodetic latitude and east longitude (degrees) and zeta (the point's height above
+// the plane, Earth radii). False where the line misses (the values are then those of the root
+// taken as double, the limb).
+bool SurfaceOfPlane(const ShadowGeometry& shadow, double xi, double eta, double& latitude, double& longitude,
+                    double& zeta);
+
+// The plane's point (xi, eta) and zeta of the geodetic place (degrees, on the ellipsoid) at the
+// geometry's instant; zeta < 0 on the Earth's night side.
+void PlaneOfSurface(const ShadowGeometry& shadow, double latitude, double longitude, double& xi, double& eta,
+                    double& zeta);
+
+// The radius (Earth radii) of the ellipsoid's outline on the plane in the direction of (x, y).
+double OutlineRadiusOfPlane(const ShadowGeometry& shadow, double x, double y);
+
 }  // namespace deskeph::events
