@@ -17,6 +17,9 @@ namespace {
 using G = PlanetsYearGeometry;
 using svg::Number;
 
+// Hours by which an event may move from one night to the next and still be joined in a curve.
+constexpr double kLargestStep = 2.0;
+
 constexpr std::array<SkyBand, kSkyBandCount> kBands = {SkyBand::kDay, SkyBand::kCivil, SkyBand::kNautical,
                                                        SkyBand::kAstronomical, SkyBand::kNight};
 
@@ -99,8 +102,8 @@ std::string_view KindName(Kind kind) {
 std::string_view KindDashes(Kind kind) {
   switch (kind) {
     case Kind::kRise: return "";
-    case Kind::kTransit: return "1.5 2.5";
-    case Kind::kSet: return "7 4";
+    case Kind::kTransit: return "2 3";
+    case Kind::kSet: return "8 4";
   }
   return "";
 }
@@ -256,7 +259,13 @@ std::string PlanetsYearSvg(const reports::PlanetsYear& year, double firstDayUt, 
           if (!runs.back().empty()) runs.emplace_back();
           continue;
         }
-        runs.back().push_back(Point{G::DayX(i + 0.5, nights), G::HourY((found - from) * 24.0), found});
+        // An event that moves by hours from one night to the next (at the noon edges, or where a
+        // planet turns circumpolar) is not joined across.
+        const double y = G::HourY((found - from) * 24.0);
+        if (!runs.back().empty() && std::fabs(y - runs.back().back().y) > G::HourY(kLargestStep) - G::HourY(0.0)) {
+          runs.emplace_back();
+        }
+        runs.back().push_back(Point{G::DayX(i + 0.5, nights), y, found});
       }
       const std::string dashes(KindDashes(kind));
       const std::string dash = dashes.empty() ? "" : " stroke-dasharray=\"" + dashes + "\"";
@@ -265,8 +274,9 @@ std::string PlanetsYearSvg(const reports::PlanetsYear& year, double firstDayUt, 
         if (run.size() > 1) {
           std::string points;
           for (const Point& q : run) points += Number(q.x) + "," + Number(q.y) + " ";
-          out += "<polyline fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.4\" stroke-opacity=\"0.7\" points=\"" +
-                 points + "\"/>\n";
+          // The white edge keeps the dashes: the gaps show the band beneath.
+          out += "<polyline fill=\"none\" stroke=\"#ffffff\" stroke-width=\"3.6\" stroke-opacity=\"0.7\"" + dash +
+                 " points=\"" + points + "\"/>\n";
           out += "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.8\"" + dash + " points=\"" + points +
                  "\"/>\n";
         }

@@ -195,6 +195,16 @@ std::string SkyChartSvg(const reports::SkyAtInstant& sky, const SkyChartSettings
   // The names of the bodies, each where it covers no disc of a body and no name placed before it,
   // then the Sun and the planets over them, then the Moon: no text covers a disc.
   std::vector<Box> taken;
+  for (const reports::SkyObject* star : stars) {
+    const double x = G::X(star->position.apparentAltitude, star->position.azimuth);
+    const double y = G::Y(star->position.apparentAltitude, star->position.azimuth);
+    const double r = StarRadius(star->magnitude);
+    taken.push_back(Box{x - r, y - r, x + r, y + r});
+    if (star->magnitude < kNamedStarMagnitude && !star->name.empty()) {
+      const double left = x + r + 0.6;
+      taken.push_back(Box{left, y + 1.0 - 2.2, left + 1.6 * static_cast<double>(star->name.size()), y + 1.5});
+    }
+  }
   for (const reports::SkyObject& body : sky.bodies) {
     if (!Up(body.position)) continue;
     const double x = G::X(body.position.apparentAltitude, body.position.azimuth);
