@@ -115,10 +115,11 @@ class PathBuilder {
         c.point.ut = m.ut;
         double zeta = 0.0;
         SurfaceOfPlane(g, xi, eta, c.point.latitude, c.point.longitude, zeta);
-        c.sunrise = xi < 0.0;  // the plane's west half: the Earth turns the place toward the Sun
         double xb = 0.0, yb = 0.0, zb = 0.0, xa = 0.0, ya = 0.0, za = 0.0;
         PlaneOfSurface(m.before, c.point.latitude, c.point.longitude, xb, yb, zb);
         PlaneOfSurface(m.after, c.point.latitude, c.point.longitude, xa, ya, za);
+        // The place's height above the plane grows as the Earth turns it toward the Sun: sunrise.
+        c.sunrise = za > zb;
         c.begins = std::hypot(xa - m.after.x, ya - m.after.y) - m.after.l1 <
                    std::hypot(xb - m.before.x, yb - m.before.y) - m.before.l1;
         contacts.push_back(c);
@@ -170,8 +171,9 @@ EclipsePath ComputeEclipsePath(ephemeris::Ephemeris& ephemeris, ephemeris::Place
 
   // The limits on either side of the shadow's motion.
   std::vector<PathRun> runs;
-  const double step = kPathStepMinutes * kMinute;
-  for (double ut = std::ceil(first / step) * step; ut <= last; ut += step) {
+  const double perDay = 1440.0 / kPathStepMinutes;
+  for (double k = std::ceil(first * perDay); k <= std::floor(last * perDay); k += 1.0) {
+    const double ut = k / perDay;  // whole minutes, not a sum that drifts
     const std::optional<Moment> m = builder.At(ut);
     if (!m) continue;
     PathPoint axis;
