@@ -3,7 +3,9 @@
 // Moon lit on the side of the Sun, and the default instant the tonight report's nautical dusk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,16 @@ TEST_F(SkyChartRenderTest, StarsAboveTheHorizonAreDrawnAndThoseBelowAreNot) {
     // Named, as they are brighter than 1.5.
     EXPECT_NE(p.out.find(">" + std::string(star.name) + "</text>"), std::string::npos);
   }
+  // A star's disc grows with its brightness: the radii in the order of the magnitudes.
+  const std::regex disc("<circle cx=\"[0-9.]+\" cy=\"[0-9.]+\" r=\"([0-9.]+)\"><title>[^<]*, magnitude (-?[0-9.]+), ");
+  std::vector<std::pair<double, double>> sizes;  // magnitude, radius
+  for (auto it = std::sregex_iterator(p.out.begin(), p.out.end(), disc); it != std::sregex_iterator(); ++it) {
+    sizes.emplace_back(std::stod((*it)[2]), std::stod((*it)[1]));
+  }
+  ASSERT_GT(sizes.size(), 50u);
+  std::sort(sizes.begin(), sizes.end());
+  for (std::size_t i = 1; i < sizes.size(); ++i) EXPECT_LE(sizes[i].second, sizes[i - 1].second) << sizes[i].first;
+  EXPECT_GT(sizes.front().second, 1.5 * sizes.back().second);  // magnitude 0.1 against the list's faintest, 3.4
   // The faintest magnitude drawn follows --mag: fewer stars to 2 than to 5.
   auto stars = [](const std::string& svg) {
     std::size_t count = 0;
