@@ -28,7 +28,7 @@ struct ReportRow {
   ReportKind kind;
 };
 
-constexpr std::array<ReportRow, 16> kReports = {{
+constexpr std::array<ReportRow, 18> kReports = {{
     {"apparent", ReportKind::kApparent},
     {"astrometric", ReportKind::kAstrometric},
     {"heliocentric", ReportKind::kHeliocentric},
@@ -45,6 +45,8 @@ constexpr std::array<ReportRow, 16> kReports = {{
     {"moon", ReportKind::kMoon},
     {"occultations", ReportKind::kOccultations},
     {"transits", ReportKind::kTransits},
+    {"skychart", ReportKind::kSkyChart},
+    {"planets", ReportKind::kPlanets},
 }};
 
 struct FormatRow {
@@ -63,7 +65,8 @@ constexpr std::array<FormatRow, 5> kFormats = {{
 bool TakesObject(ReportKind kind) {
   return kind != ReportKind::kSidereal && kind != ReportKind::kDaily && kind != ReportKind::kEvents &&
          kind != ReportKind::kTonight && kind != ReportKind::kEclipses && kind != ReportKind::kMoon &&
-         kind != ReportKind::kOccultations && kind != ReportKind::kTransits;
+         kind != ReportKind::kOccultations && kind != ReportKind::kTransits && kind != ReportKind::kSkyChart &&
+         kind != ReportKind::kPlanets;
 }
 
 // A real number written in full, with an optional sign; the locale's decimal point plays no part.
@@ -490,8 +493,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   if (kind == ReportKind::kOccultations || kind == ReportKind::kTransits) {
     return CheckOccultationOptions(options, error);
   }
-  if (options.magnitudeLimit) {
-    error = "--mag is for the occultations report";
+  if (options.magnitudeLimit && kind != ReportKind::kSkyChart) {
+    error = "--mag is for the occultations report and the skychart report";
     return false;
   }
   if ((options.days || !options.onlyGroups.empty()) && kind != ReportKind::kEvents &&
@@ -523,8 +526,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
       return false;
     }
     if (options.format != OutputFormat::kText && options.format != OutputFormat::kCsv &&
-        options.format != OutputFormat::kIcs) {
-      error = "--format '" + std::string(FormatNameOf(options.format)) + "': the eclipses report is given as text, csv or ics";
+        options.format != OutputFormat::kIcs && options.format != OutputFormat::kSvg) {
+      error = "--format '" + std::string(FormatNameOf(options.format)) +
+              "': the eclipses report is given as text, csv, ics or svg (the map of its first solar eclipse)";
       return false;
     }
     return true;
@@ -545,6 +549,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
   if (options.format == OutputFormat::kIcs && kind != ReportKind::kEvents) {
     error = "--format 'ics': not a format of this report: ics is the calendar of the events and eclipses reports";
     return false;
+  }
+  if (options.format == OutputFormat::kSvg && (kind == ReportKind::kSkyChart || kind == ReportKind::kPlanets)) {
+    return true;
   }
   if (options.format == OutputFormat::kSvg && (kind != ReportKind::kRiseSet || !options.twilight)) {
     error = "--format 'svg': not a format of this report: svg is the daylight chart of riseset SUN --twilight";
@@ -584,6 +591,10 @@ Reports (the menu key in brackets):
   occultations          occultations of the planets and stars by the Moon, as eclipses;
                         --only planets,stars, --mag M (stars brighter than M, 4.5)
   transits              transits of Mercury and Venus across the Sun, as eclipses
+  planets               the planets' year: each day's rise, transit and set of Mercury
+                        to Saturn and the Sun's twilights (--format svg: as a chart)
+  skychart              the sky above the horizon as an SVG chart, at --start (UT) or
+                        at the end of nautical twilight tonight; --mag M: stars to M
 
 OBJECT is taken as the menu takes it: a name or abbreviation (MARS, MA, SIRIUS),
 a catalog record number, with _ for a blank and ? for any character.
@@ -604,7 +615,9 @@ Options (each overrides the defaults file):
   --defaults FILE     read FILE in place of ./DE.DFT (also for the interactive program)
   --format FORMAT     text (default; as on the screen), records (the bytes F2's file
                       receives: code page 437, carriage control, CR LF), csv, svg
-                      (riseset SUN --twilight: the daylight and twilight chart),
+                      (riseset SUN --twilight: the daylight and twilight chart;
+                      planets: the planets' year; eclipses: the map of the first
+                      solar eclipse),
                       ics (events, eclipses, occultations, transits: an iCalendar file)
   --output FILE       also append the records to FILE, as F2 does
   --year YYYY         the year of the ephemeris, 1960 to 2059 (default 1991, built in;
@@ -617,7 +630,8 @@ Options (each overrides the defaults file):
   --only GROUP,...    events: phases, seasons, apsides, planets, moon, eclipses,
                       stars, occultations, transits;
                       occultations: planets, stars
-  --mag M             occultations: the stars brighter than magnitude M (default 4.5)
+  --mag M             occultations: the stars brighter than magnitude M (default 4.5);
+                      skychart: the faintest stars drawn (default 5)
   --exact             riseset: exact rise, transit and set (and twilight) by day
   --topocentric       apparent: places seen from the observer
   -h, --help          this text

@@ -16,6 +16,8 @@
 #include "cli/OccultationReport.h"
 #include "cli/EventsReport.h"
 #include "cli/MoonReport.h"
+#include "cli/PlanetsYearReport.h"
+#include "cli/SkyChartReport.h"
 #include "cli/SkyReports.h"
 #include "ephemeris/DayNumber.h"
 #include "platform/CodePage437.h"
@@ -171,6 +173,8 @@ void RunMenuFunction(ReportKind kind, reports::ReportContext& context) {
     case ReportKind::kOccultations:
     case ReportKind::kTransits: break;  // computed as rows, not by a menu function
     case ReportKind::kMoon: break;      // run by RunMoonReport
+    case ReportKind::kSkyChart: break;  // run by RunSkyChart
+    case ReportKind::kPlanets: break;   // run by RunPlanetsYear
   }
 }
 
@@ -237,7 +241,8 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   }
   if (options.startDate) start = *options.startDate;
   // The chart, asked for without a start and a length, draws the year of the tables.
-  const bool wholeYearChart = options.format == OutputFormat::kSvg && !options.startDate && !options.lineCount;
+  const bool wholeYearChart =
+      options.format == OutputFormat::kSvg && kind == ReportKind::kRiseSet && !options.startDate && !options.lineCount;
   if (wholeYearChart) {
     const int y = year.year;
     start = static_cast<double>(ephemeris::JulianDayNumber(y, 1, 1)) - 0.5;
@@ -252,6 +257,8 @@ int RunReport(const CommandLineOptions& options, std::string& out, std::string& 
   if (options.timeZone) values.timeZone = static_cast<std::int16_t>(*options.timeZone);
 
   if (options.catalog && !LoadCatalog(options, console, session, errors)) return kExitUsage;
+  if (kind == ReportKind::kSkyChart) return RunSkyChart(options, session, values, out, errors);
+  if (kind == ReportKind::kPlanets) return RunPlanetsYear(options, session, values, out, errors);
   // The sky from a place: reports of their own rows, not run through the menu.
   if (IsSkyReport(options)) return RunSkyReport(options, session, values, out, errors);
   if (kind == ReportKind::kMoon) return RunMoonReport(options, session, values, out, errors);

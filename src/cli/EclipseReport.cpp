@@ -4,6 +4,7 @@
 
 #include "cli/AnsweringConsole.h"
 #include "cli/CommandLineRun.h"
+#include "cli/EclipseMap.h"
 #include "cli/EclipseViews.h"
 #include "ephemeris/DayNumber.h"
 #include "events/Eclipses.h"
@@ -59,6 +60,9 @@ int RunEclipseReport(const CommandLineOptions& options, std::string& out, std::s
   const events::EclipseList list =
       events::FindEclipses(session.ephemeris, session.places, settings.startUt, settings.endUt, settings.place);
 
+  if (options.format == OutputFormat::kSvg) {
+    return RunEclipseMap(list, settings, session.ephemeris, session.places, out, errors);
+  }
   switch (options.format) {
     case OutputFormat::kCsv: out = EclipseCsv(list.rows, settings); break;
     case OutputFormat::kIcs: out = EclipseIcs(list.rows, settings); break;

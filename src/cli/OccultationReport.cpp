@@ -101,7 +101,7 @@ bool CheckOccultationOptions(const CommandLineOptions& options, std::string& err
       return false;
     }
     if (options.magnitudeLimit) {
-      error = "--mag is for the occultations report";
+      error = "--mag is for the occultations report and the skychart report";
       return false;
     }
   }
@@ -122,7 +122,7 @@ int RunOccultationReport(const CommandLineOptions& options, std::string& out, st
   };
   const std::vector<events::OccultationTarget> targets =
       OccultationTargets(session.catalog, picked(events::EventGroup::kPlanets), picked(events::EventGroup::kStars),
-                         options.magnitudeLimit.value_or(kDefaultMagnitudeLimit));
+                         options.magnitudeLimit.value_or(kOccultationMagnitudeLimit));
   const events::OccultationList list = events::FindOccultations(session.ephemeris, session.places, targets,
                                                                 settings.startUt, settings.endUt, settings.place);
   switch (options.format) {

@@ -22,7 +22,7 @@ std::vector<events::OccultationTarget> OccultationTargets(const catalog::Catalog
 
 // The stars' magnitude limit when --mag is not given, and that of the events report's
 // occultations (the first-magnitude stars).
-inline constexpr double kDefaultMagnitudeLimit = 4.5;
+inline constexpr double kOccultationMagnitudeLimit = 4.5;
 inline constexpr double kFirstMagnitude = 1.5;
 
 // Run as RunEclipseReport runs the eclipses report (3 when the window reaches past the span).

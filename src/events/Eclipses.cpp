@@ -502,4 +502,14 @@ EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
   return list;
 }
 
+bool SolarShadowAt(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double jd,
+                   shadow::DatedShadow& shadow) {
+  ephemeris.accuracyLevel = 1;
+  Sky sky(ephemeris, places);
+  SunMoon p;
+  if (!sky.At(jd, p)) return false;
+  shadow = {ShadowOf(p.sun, kSunRadiusKm, p.moon, kMoonRadius), sky.Gast(jd)};
+  return true;
+}
+
 }  // namespace deskeph::events

@@ -19,6 +19,7 @@
 #include "ephemeris/Geometry.h"
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/StoredEphemeris.h"
+#include "events/ShadowGeometry.h"
 
 namespace deskeph::events {
 
@@ -97,5 +98,11 @@ struct EclipseList {
 // circumstances at place when given. Sets the ephemeris to full accuracy.
 EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double startUt,
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place);
+
+// The Moon's shadow that the search uses (the Moon's radius k of the cones), for the computations
+// built on it (the path of an eclipse on the Earth): the Besselian elements at the TDT date jd
+// with its sidereal time; false outside the span. Sets the ephemeris to full accuracy.
+bool SolarShadowAt(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double jd,
+                   shadow::DatedShadow& shadow);
 
 }  // namespace deskeph::events

@@ -65,6 +65,27 @@ void GeodeticOf(const Vector3& point, double gast, double& latitude, double& lon
       ephemeris::SignedDegrees(std::atan2(point[1], point[0]) / ephemeris::kRadiansPerDegree - gast * 15.0);
 }
 
+bool SurfaceOfPlane(const DatedShadow& shadow, double xi, double eta, double& latitude, double& longitude,
+                    double& zeta) {
+  const SurfacePoint s = OnEllipsoid(shadow, xi, eta);
+  GeodeticOf(s.point, shadow.gast, latitude, longitude);
+  zeta = s.zeta;
+  return s.discriminant >= 0.0;
+}
+
+void PlaneOfSurface(const DatedShadow& shadow, double latitude, double longitude, double& xi, double& eta,
+                    double& zeta) {
+  const double e2 = kEarthFlattening * (2.0 - kEarthFlattening);
+  const double phi = latitude * ephemeris::kRadiansPerDegree;
+  const double theta = (longitude + shadow.gast * 15.0) * ephemeris::kRadiansPerDegree;
+  const double n = 1.0 / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
+  const Vector3 point{n * std::cos(phi) * std::cos(theta), n * std::cos(phi) * std::sin(theta),
+                      n * (1.0 - e2) * std::sin(phi)};
+  xi = ephemeris::Dot(point, shadow.ex);
+  eta = ephemeris::Dot(point, shadow.ey);
+  zeta = ephemeris::Dot(point, shadow.ez);
+}
+
 double AltitudeFrom(const Vector3& body, const ephemeris::GeodeticPlace& place, const Vector3& observer,
                     double gast) {
   const Vector3 seen = Minus(body, observer);

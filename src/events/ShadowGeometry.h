@@ -62,6 +62,24 @@ struct SurfacePoint {
 };
 SurfacePoint OnEllipsoid(const ShadowElements& e, double xi, double eta);
 
+// The elements with the Greenwich apparent sidereal time of their instant (hours), which turns the
+// plane's points into places on the Earth (the path of an eclipse).
+struct DatedShadow : ShadowElements {
+  double gast = 0.0;
+};
+
+// Where the line through (xi, eta) of the plane parallel to the axis meets the ellipsoid on the
+// source's side: geodetic latitude and east longitude (degrees) and zeta (the point's height above
+// the plane, Earth radii). False where the line misses (the values are then those of the root
+// taken as double, the limb).
+bool SurfaceOfPlane(const DatedShadow& shadow, double xi, double eta, double& latitude, double& longitude,
+                    double& zeta);
+
+// The plane's point (xi, eta) and zeta of the geodetic place (degrees, on the ellipsoid) at the
+// elements' instant; zeta < 0 on the Earth's night side.
+void PlaneOfSurface(const DatedShadow& shadow, double latitude, double longitude, double& xi, double& eta,
+                    double& zeta);
+
 // Geodetic latitude and east longitude (degrees) of a point (Earth radii, equator of date) at
 // the Greenwich apparent sidereal time gast (hours).
 void GeodeticOf(const Vector3& point, double gast, double& latitude, double& longitude);

@@ -582,7 +582,7 @@ TEST(CommandLineErrors, MessagesAndStatus) {
     const char* message;
   };
   const Case cases[] = {
-      {{"planets"}, "deskeph: unknown report 'planets'"},
+      {{"planet"}, "deskeph: unknown report 'planet'"},
       {{"--frobnicate", "sidereal"}, "deskeph: unknown option '--frobnicate'"},
       {{"-x", "sidereal"}, "deskeph: unknown option '-x'"},
       {{"--l", "3", "sidereal"}, "deskeph: ambiguous option '--l'"},

@@ -43,7 +43,7 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
       {"eclipses --days many", "deskeph: --days 'many'"},
       {"eclipses --days 401", "deskeph: --days '401'"},
       {"eclipses --format records", "deskeph: --format 'records'"},
-      {"eclipses --format svg", "deskeph: --format 'svg'"},
+      {"eclipses --format svg --year 2024 --start 2024-03-20 --days 10", "deskeph: --format svg: the window"},
       {"eclipses SUN", "deskeph: the eclipses report takes no object"},
       {"sidereal --days 3", "deskeph: --days is for the events report and the eclipses report"},
       {"sidereal --format ics", "deskeph: --format 'ics'"},
