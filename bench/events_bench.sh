@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 set -- -n "all 1991" "$binary events --format csv" -n "all 2027" "$binary events --year 2027 --format csv"
-for group in phases seasons apsides planets moon eclipses stars; do
+for group in phases seasons apsides planets moon eclipses stars occultations transits; do
   set -- "$@" -n "$group" "$binary events --only $group --format csv"
 done
 hyperfine -N --warmup 20 --runs "${RUNS:-200}" --export-json "$work/times.json" --output null "$@" > /dev/null

@@ -41,7 +41,7 @@ void Occultations(benchmark::State& state, bool local) {
     const catalog::CatalogMemory memory = catalog::MakeBuiltInCatalogMemory();
     catalog::CatalogStarSource stars(memory);
     ephemeris::PlaceComputation places(ephemeris, precessionNutation, stars);
-    const auto targets = cli::OccultationTargets(memory, true, true, cli::kDefaultMagnitudeLimit);
+    const auto targets = cli::OccultationTargets(memory, true, true, cli::kOccultationMagnitudeLimit);
     found = events::FindOccultations(ephemeris, places, targets, NewYear(2024), NewYear(2025), place).rows.size();
     benchmark::DoNotOptimize(found);
   }
