@@ -7,6 +7,7 @@
 #include "cli/EclipseReport.h"
 #include "cli/OccultationViews.h"
 #include "cli/TransitViews.h"
+#include "catalog/CatalogStar.h"
 #include "catalog/ObjectLookup.h"
 #include "events/Transits.h"
 #include "reports/Session.h"
@@ -31,14 +32,6 @@ int EndStatus(bool atStart, bool atEnd, std::string& errors) {
   return kExitEndedEarly;
 }
 
-// A catalog name without its trailing blanks; empty when blank.
-std::string Trimmed(const catalog::Name8& name) {
-  std::string text(catalog::View(name));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-  return text;
-}
-
 }  // namespace
 
 std::vector<events::OccultationTarget> OccultationTargets(const catalog::CatalogMemory& catalog, bool planets,
@@ -47,7 +40,7 @@ std::vector<events::OccultationTarget> OccultationTargets(const catalog::Catalog
   if (planets) {
     for (const catalog::BodyName& body : catalog::bodyNames) {
       if (body.code < ephemeris::kMercury || body.code > ephemeris::kNeptune || body.code == ephemeris::kEarth) continue;
-      targets.push_back({body.code, Trimmed(body.name), 0.0});
+      targets.push_back({body.code, catalog::NameText(body.name), 0.0});
     }
     std::sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.code < b.code; });
   }
@@ -55,8 +48,8 @@ std::vector<events::OccultationTarget> OccultationTargets(const catalog::Catalog
     for (int slot = 1; slot <= catalog.SlotsInUse(); ++slot) {
       const catalog::CatalogStar& star = catalog.Slot(slot);
       if (!(star.magnitude < magnitudeLimit)) continue;
-      std::string name = Trimmed(star.name2);
-      if (name.empty()) name = Trimmed(star.name1);
+      std::string name = catalog::NameText(star.name2);
+      if (name.empty()) name = catalog::NameText(star.name1);
       if (name.empty()) continue;
       targets.push_back({static_cast<std::int16_t>(-slot), name, star.magnitude});
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "catalog/BuiltInStars.h"
+#include "catalog/CatalogStar.h"
 
 namespace deskeph::events {
 
@@ -12,18 +13,13 @@ constexpr std::array<std::string_view, 6> kCatalogNames = {"ALCYONE", "ALDEBARA"
                                                            "ANTARES"};
 constexpr std::array<std::string_view, 6> kNames = {"Alcyone", "Aldebaran", "Pollux", "Regulus", "Spica", "Antares"};
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 std::array<ZodiacStar, 6> Found() {
   std::array<ZodiacStar, 6> stars{};
   for (std::size_t i = 0; i < stars.size(); ++i) {
     stars[i].catalogName = kCatalogNames[i];
     stars[i].name = kNames[i];
     for (const catalog::CatalogStar& star : catalog::BuiltInStars()) {
-      if (Trimmed(catalog::View(star.name2)) != kCatalogNames[i]) continue;
+      if (catalog::NameText(star.name2) != kCatalogNames[i]) continue;
       stars[i].data = {star.ra,       star.dec, star.pmRa, star.pmDec, static_cast<double>(star.parallax),
                        static_cast<double>(star.radialVelocity), static_cast<double>(star.magnitude)};
       break;

@@ -27,12 +27,6 @@ const char* BodyName(std::int16_t code) {
   return kNames[code];
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The altaz table's one row at ut for code; false outside the span.
 bool RowAt(ephemeris::PlaceComputation& places, const ephemeris::Ephemeris& ephemeris,
            const ephemeris::GeodeticPlace& place, std::int16_t code, double ut, AltAzRow& row) {
@@ -82,8 +76,8 @@ SkyAtInstant ComputeSkyAtInstant(ephemeris::PlaceComputation& places, ephemeris:
     }
     SkyObject object;
     object.code = static_cast<std::int16_t>(-k);
-    object.name = Trimmed(catalog::View(star.name2));
-    object.designation = Trimmed(catalog::View(star.name1));
+    object.name = catalog::NameText(star.name2);
+    object.designation = catalog::NameText(star.name1);
     object.magnitude = star.magnitude;
     if (!RowAt(places, ephemeris, place, object.code, ut, object.position)) continue;
     sky.stars.push_back(object);
