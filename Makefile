@@ -32,6 +32,8 @@ bench:
 	bench/events_bench.sh build-bench/deskeph
 	bench/sky_bench.sh build-bench/deskeph
 	bench/eclipses_bench.sh build-bench/deskeph
+	bench/occultations_bench.sh build-bench/deskeph
+	bench/pictures_bench.sh build-bench/deskeph
 
 clean:
 	rm -rf build build-test build-bench

@@ -7,6 +7,7 @@
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "events/Phenomena.h"
+#include "reports/PhysicalEphemeris.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ void Phenomena(benchmark::State& state, int group) {
   const double start = 2448257.5 + ephemeris::deltaT / 86400.0;
   std::size_t rows = 0;
   for (auto _ : state) {
-    rows = events::FindPhenomena(places, ephemeris, start, start + 365.0, groups).size();
+    rows = events::FindPhenomena(places, ephemeris, start, start + 365.0, groups, [&](std::int16_t body, double jd) {
+             return reports::PhysicalMagnitude(ephemeris, precessionNutation, jd, body);
+           }).size();
     benchmark::DoNotOptimize(rows);
   }
   state.counters["rows"] = static_cast<double>(rows);
@@ -43,5 +46,6 @@ BENCHMARK_CAPTURE(Phenomena, seasons, static_cast<int>(events::EventGroup::kSeas
 BENCHMARK_CAPTURE(Phenomena, apsides, static_cast<int>(events::EventGroup::kApsides))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Phenomena, planets, static_cast<int>(events::EventGroup::kPlanets))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Phenomena, moon, static_cast<int>(events::EventGroup::kMoon))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Phenomena, stars, static_cast<int>(events::EventGroup::kStars))->Unit(benchmark::kMillisecond);
 
 }  // namespace

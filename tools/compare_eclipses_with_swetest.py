@@ -83,6 +83,15 @@ def times_of(line, greatest):
     return out
 
 
+def saros_of(fields):
+    """The series of swetest's "saros 139/30" field."""
+    for field in fields:
+        m = re.match(r"\s*saros (\d+)/(\d+)", field)
+        if m:
+            return int(m[1])
+    return None
+
+
 def swetest_solar(first, last):
     lines = swetest(["-solecl", "-b1.1.%d" % first, "-n%d" % ((last - first + 2) * 3)])
     eclipses = []
@@ -93,7 +102,8 @@ def swetest_solar(first, last):
             mags = [float(v) for v in fields[4].split("/")]
             contacts = times_of(lines[i + 1], greatest)
             third = lines[i + 2].split("\t")
-            e = {"type": TYPES_SOLAR[name], "jd": greatest, "magnitude": mags[0], "p1": contacts[0],
+            e = {"type": TYPES_SOLAR[name], "jd": greatest, "magnitude": mags[0], "saros": saros_of(fields),
+                 "p1": contacts[0],
                  "u1": contacts[1], "u4": contacts[2], "p4": contacts[3], "central": "non-central" not in name
                  and TYPES_SOLAR[name] != "partial"}
             if e["central"]:
@@ -117,7 +127,8 @@ def swetest_lunar(first, last):
         name, greatest, fields = head_line(line)
         umbral, penumbral = [float(v) for v in fields[3].split("/")]
         contacts = times_of(lines[i + 1], greatest)
-        e = {"type": TYPES_LUNAR[name], "jd": greatest, "magnitude": penumbral, "umbral": umbral}
+        e = {"type": TYPES_LUNAR[name], "jd": greatest, "magnitude": penumbral, "umbral": umbral,
+             "saros": saros_of(fields)}
         for key, value in zip(("p1", "u1", "u2", "u3", "u4", "p4"), contacts):
             e[key] = value
         if jd_of(1, 1, first, 0) <= greatest < jd_of(1, 1, last + 1, 0):
@@ -192,8 +203,12 @@ def compare(binary, first, last):
         for r in extra:
             print("  extra in deskeph: %s %s" % (r["type"], r["date_time_ut"]))
         types_differ = 0
+        saros_differ = 0
         for e, r in pairs:
             what = "%s %s" % (kind, r["date_time_ut"][:10])
+            if "saros" in r and e["saros"] != int(r["saros"]):
+                saros_differ += 1
+                print("  Saros differs at %s: swetest %s, deskeph %s" % (what, e["saros"], r["saros"]))
             if e["type"] != r["type"]:
                 types_differ += 1
                 print("  type differs at %s: swetest %s, deskeph %s" % (what, e["type"], r["type"]))
@@ -231,7 +246,7 @@ def compare(binary, first, last):
                                                    (1 + e["magnitude"]) / 2))
                 if e.get("duration") and r["central_duration_s"]:
                     worst.add("solar central duration (s)", float(r["central_duration_s"]) - e["duration"], what)
-        print("  %s types that differ: %d" % (kind, types_differ))
+        print("  %s types that differ: %d, Saros series that differ: %d" % (kind, types_differ, saros_differ))
     local(binary, first, last, worst)
     print("worst differences (deskeph - swetest):")
     worst.report()

@@ -26,14 +26,21 @@ equinox of date):
     IAU 1976 precession (erfa.pmat76), IAU 1980 nutation (erfa.nut80, erfa.numat);
   - the ecliptic longitude and latitude from the apparent right ascension and declination with the
     true obliquity erfa.obl80 + the nutation in obliquity; separation from the Sun by erfa.seps.
-The event definitions are those of man/deskeph.1 (events). Each function is sampled every
+The event definitions are those of man/deskeph.1 (events) and docs/phenomena.md: the Moon's
+node passages (latitude zero) and extreme declinations, Venus' greatest brilliancy (the physical
+ephemeris' magnitude, both bodies at the date less the light time, at a minimum nearer than
+1 AU), the planets' perihelia and aphelia (the geometric heliocentric distance, rate steps of
+0.05 day to Mars, 2 days beyond), the conjunctions with the zodiac's bright stars (their
+catalog data read from src/catalog/BuiltInStars.cpp, moved linearly, seen from the barycentric
+Earth, then deflection, aberration, precession and nutation; under 5 degrees of latitude). Each function is sampled every
 quarter day over the window, each sign change (of the function, or of its rate by central
 differences for a turn) bisected to 1e-7 day. What remains between this and the program is the fit
 of its tables (under 0.002 arcsecond in direction), its single-precision nutation terms and its
 TDB series: a few milliseconds of time for phases, seasons and conjunctions, far less than the 1 s
-the tests allow; the tolerances of the turns (1 minute for the Moon's apsides, 10 minutes for
-perihelion, aphelion and the elongations, 30 minutes for stations) are set by how flat the
-functions are at their turns, not by these differences.
+the tests allow; the tolerances of the turns (1 minute for the Moon's apsides and declinations
+and the inner planets' apsides, 10 minutes for the Earth's perihelion and aphelion and the
+elongations, 30 minutes for stations, 1 hour for the outer planets' apsides and greatest
+brilliancy) are set by how flat the functions are at their turns, not by these differences.
 
 Window: January 1 0h UT of YEAR to January 1 0h UT of YEAR + 1, with the year's TDT - UT from
 DT, written in TDT on the window line.
@@ -85,6 +92,69 @@ class Places:
             moon = self._vector(fe.DE_MOON, tdb)
             return emb + moon * (self.de.emrat / (1.0 + self.de.emrat))
         return self._vector(DE_ITEM[body], tdb)
+
+    def heliocentric(self, body, t):
+        """The body's geometric heliocentric vector (AU) at the ephemeris date t."""
+        if body == EARTH:
+            return self.earth(t)[0] - self._vector(fe.DE_SUN, t)
+        return self.barycentric(body, t) - self._vector(fe.DE_SUN, t)
+
+    def venus_magnitude(self, tdt):
+        """Venus' visual magnitude as the physical ephemeris defines it: both bodies at the date less
+        the geometric light time (so that their difference holds light time and aberration), the
+        Astronomical Almanac's V(1,0) = -4.40 and phase polynomial."""
+        t = np.atleast_1d(np.asarray(tdt, dtype=np.float64))
+        v0, e0 = self.heliocentric(VENUS, t), self.heliocentric(EARTH, t)
+        tau = np.linalg.norm(v0 - e0, axis=1) * KM_PER_AU / 299792.458 / 86400.0
+        v, e = self.heliocentric(VENUS, t - tau), self.heliocentric(EARTH, t - tau)
+        r = np.linalg.norm(v, axis=1)
+        g = v - e
+        delta = np.linalg.norm(g, axis=1)
+        i = np.degrees(np.arccos(np.clip(np.sum(v * g, axis=1) / (r * delta), -1.0, 1.0)))
+        x = i / 100.0
+        return -4.40 + 5.0 * np.log10(r * delta) + ((-0.65 * x + 2.39) * x + 0.09) * x, delta
+
+    def star_place(self, star, tdt):
+        """lon, lat (deg, true ecliptic of date) of a catalog star: its J2000.0 place and space
+        motion moved linearly to the date, seen from the barycentric Earth (parallax), then
+        deflection, aberration, precession and nutation as for the bodies."""
+        ra, dec, pm_ra, pm_dec, parallax, rv = star
+        tdt = np.atleast_1d(np.asarray(tdt, dtype=np.float64))
+        tdb = tdt + erfa.dtdb(tdt, 0.0, 0.0, 0.0, 0.0, 0.0) / 86400.0
+        r = 206264.80624709636 / parallax
+        a, d = np.radians(ra * 15.0), np.radians(dec)
+        unit = np.array([np.cos(d) * np.cos(a), np.cos(d) * np.sin(a), np.sin(d)])
+        east = np.array([-np.sin(a), np.cos(a), 0.0])
+        north = np.array([-np.sin(d) * np.cos(a), -np.sin(d) * np.sin(a), np.cos(d)])
+        # Proper motions in seconds of time and arcseconds per Julian century.
+        per_day = r / 206264.80624709636 / 36525.0
+        velocity = (pm_ra * 15.0 * np.cos(d) * per_day * east + pm_dec * per_day * north
+                    + rv * 86400.0 / KM_PER_AU * unit)
+        star_at = r * unit[None, :] + velocity[None, :] * (tdt - 2451545.0)[:, None]
+        e, ev = self.earth(tdb)
+        sun = self._vector(fe.DE_SUN, tdb)
+        p = star_at - e
+        pn = p / np.linalg.norm(p, axis=1)[:, None]
+        eh = e - sun
+        em = np.linalg.norm(eh, axis=1)
+        q = star_at - sun
+        qn = q / np.linalg.norm(q, axis=1)[:, None]
+        pn = erfa.ld(1.0, pn, qn, eh / em[:, None], em, 1e-9)
+        v = ev / C_AU_PER_DAY
+        pn = erfa.ab(pn, v, em, np.sqrt(1.0 - np.sum(v * v, axis=1)))
+        return self._ecliptic(pn, tdb)[:2]
+
+    def _ecliptic(self, pn, tdb):
+        precession = erfa.pmat76(tdb, 0.0)
+        dpsi, deps = erfa.nut80(tdb, 0.0)
+        epsa = erfa.obl80(tdb, 0.0)
+        x = np.einsum("nij,njk,nk->ni", erfa.numat(epsa, dpsi, deps), precession, pn)
+        eps = epsa + deps
+        ye = x[:, 1] * np.cos(eps) + x[:, 2] * np.sin(eps)
+        ze = x[:, 2] * np.cos(eps) - x[:, 1] * np.sin(eps)
+        ra, dec = erfa.c2s(x)
+        return (np.degrees(np.arctan2(ye, x[:, 0])) % 360.0, np.degrees(np.arctan2(ze, np.hypot(x[:, 0], ye))),
+                ra, dec)
 
     def place(self, body, tdt):
         """lon, lat (deg, true ecliptic of date), distance (AU, geometric), ra, dec (rad)."""
@@ -227,7 +297,58 @@ def phenomena(places, start, end):
             for r in roots:
                 add("planet-conjunction", NAMES[first] + "/" + NAMES[second], [r],
                     [at(first, r)[1][0] - at(second, r)[1][0]])
+    almanac_phenomena(places, times, wide, at, lon, add)
     return sorted(events)
+
+
+# The stars of the star conjunctions: the built-in list's proper name and its catalog data, read
+# from the list the program is built with (src/catalog/BuiltInStars.cpp, written from public
+# catalogs by tools/make_star_list.py).
+ZODIAC_STARS = ["ALCYONE", "ALDEBARA", "POLLUX", "REGULUS", "SPICA", "ANTARES"]
+STAR_LIMIT = 5.0  # degrees of latitude difference
+
+
+def zodiac_stars():
+    stars = {}
+    lines = open(os.path.join(ROOT, "src/catalog/BuiltInStars.cpp")).read().split("\n")
+    for i, line in enumerate(lines):
+        if "MakeName8(" not in line:
+            continue
+        name2 = line.split("MakeName8(")[2].split(")")[0].strip('"').strip()
+        if name2 in ZODIAC_STARS:
+            fields = [f.strip().rstrip("f") for f in lines[i + 1].strip().rstrip("},").split(",")]
+            ra, dec, pm_ra, pm_dec, parallax, rv = (float(f) for f in fields[:6])
+            stars[name2] = (ra, dec, pm_ra, pm_dec, parallax, rv)
+    return [(name, stars[name]) for name in ZODIAC_STARS]
+
+
+def almanac_phenomena(places, times, wide, at, lon, add):
+    """The Moon's nodes and extreme declinations, Venus' greatest brilliancy, the planets'
+    perihelia and aphelia, the star conjunctions."""
+    roots, rising = crossings(lambda t: at(MOON, t)[1], times)
+    for r, up in zip(roots, rising):
+        add("moon-ascending-node" if up else "moon-descending-node", "MOON", [r], [at(MOON, r)[0][0]])
+    roots, maximum = turns(lambda t: np.degrees(at(MOON, t)[4]), wide, 0.01)
+    for r, m in zip(roots, maximum):
+        add("moon-north-declination" if m else "moon-south-declination", "MOON", [r], [np.degrees(at(MOON, r)[4][0])])
+    roots, maximum = turns(lambda t: places.venus_magnitude(t)[0], wide, 0.05)
+    for r, m in zip(roots, maximum):
+        magnitude, delta = places.venus_magnitude(r)
+        if not m and delta[0] < 1.0:
+            add("greatest-brilliancy", "VENUS", [r], [magnitude[0]])
+    for planet in (MERCURY, VENUS, MARS, JUPITER, SATURN, URANUS, PLUTO):
+        h = 0.05 if planet <= MARS else 2.0
+        distance = lambda t, planet=planet: np.linalg.norm(places.heliocentric(planet, np.atleast_1d(t)), axis=1)
+        roots, maximum = turns(distance, wide, h)
+        for r, m in zip(roots, maximum):
+            add("aphelion" if m else "perihelion", NAMES[planet], [r], [distance(r)[0]])
+    for name, star in zodiac_stars():
+        for body in (MOON, MERCURY, VENUS, MARS, JUPITER, SATURN):
+            roots, _ = crossings(lambda t: signed(lon(body)(t) - places.star_place(star, t)[0]), times, body == MOON)
+            for r in roots:
+                difference = at(body, r)[1][0] - places.star_place(star, r)[1][0]
+                if abs(difference) < STAR_LIMIT:
+                    add("star-conjunction", NAMES[body] + "/" + name, [r], [difference])
 
 
 def year_delta_t(year):
@@ -240,8 +361,14 @@ def year_delta_t(year):
 
 
 # How closely the program's instants must agree, seconds (the events tests use the same).
-def tolerance(name):
-    if name in ("perigee", "apogee"):
+def tolerance(name, body=""):
+    if name in ("perihelion", "aphelion") and body in ("MERCURY", "VENUS", "MARS"):
+        return 60.0
+    if name in ("perihelion", "aphelion") and body not in ("", "EARTH"):
+        return 3600.0
+    if name == "greatest-brilliancy":
+        return 3600.0
+    if name in ("perigee", "apogee") or name.startswith("moon-") and name.endswith("-declination"):
         return 60.0
     if name in ("perihelion", "aphelion") or name.startswith("greatest-elongation"):
         return 600.0
@@ -269,8 +396,13 @@ def check(program, years, de):
                                 text=True, check=True).stdout
         ours = {}
         for row in csv.DictReader(io.StringIO(output)):
+            # Occultations and transits have their own checks (compare_occultations_with_swetest.py,
+            # transits_reference.py).
+            if row["event"] in ("occultation", "transit"):
+                continue
             ours.setdefault((row["event"], row["object"]), []).append(float(row["julian_date_tdt"]))
-        for key in sorted(set(reference) | set(ours)):
+        # The eclipses are checked against swetest (tools/compare_eclipses_with_swetest.py).
+        for key in sorted(k for k in set(reference) | set(ours) if not k[0].endswith("-eclipse")):
             a, b = sorted(reference.get(key, [])), sorted(ours.get(key, []))
             if len(a) != len(b):
                 print("%d %s %s: %d in the reference, %d from the program" % (year, key[0], key[1], len(a), len(b)))
@@ -278,8 +410,13 @@ def check(program, years, de):
                 continue
             for x, y in zip(a, b):
                 seconds = abs(x - y) * 86400.0
-                worst[key[0]] = max(worst.get(key[0], 0.0), seconds)
-                if seconds > tolerance(key[0]):
+                label = key[0]
+                if key[0] in ("perihelion", "aphelion"):
+                    label += " " + key[1]
+                elif key[0] == "star-conjunction":
+                    label += " MOON" if key[1].startswith("MOON/") else " planets"
+                worst[label] = max(worst.get(label, 0.0), seconds)
+                if seconds > tolerance(key[0], key[1]):
                     print("%d %s %s at %.6f: %.3f s apart" % (year, key[0], key[1], x, seconds))
                     problems += 1
         print("%d: %d events" % (year, sum(len(v) for v in reference.values())), flush=True)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace deskeph::catalog {
@@ -17,6 +18,15 @@ constexpr Name8 MakeName8(std::string_view text) {
 }
 
 inline std::string_view View(const Name8& name) { return {name.data(), name.size()}; }
+
+// The name without its leading and trailing blanks ("SIG  SCO" keeps its inner ones); empty when
+// blank.
+inline std::string NameText(const Name8& name) {
+  const std::string_view text = View(name);
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
 
 struct CatalogStar {
   Name8 name1{};          // built-in list: Bayer designation, "ALP  AND"

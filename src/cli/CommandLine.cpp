@@ -251,6 +251,13 @@ bool TakeValue(Option id, std::string_view value, CommandLineOptions& options, s
       }
       options.days = real;
       return true;
+    case Option::kMagnitude:
+      if (!ParseReal(value, real) || real < -30.0 || real > 30.0) {
+        error = "--mag " + quoted + ": not a magnitude from -30 to 30";
+        return false;
+      }
+      options.magnitudeLimit = real;
+      return true;
     case Option::kOnly: {
       // Each --only adds its groups to those before it.
       std::string_view rest = value;
@@ -412,6 +419,15 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
     error = "--" + std::string(row.name) + " is not for the " + name + " report (it is for " + takers + ")";
     return false;
   }
+  // A report without a text (a picture) is given in its first format when --format is not given.
+  if (!Has(options.given, Option::kFormat) && !Has(report->formats, OutputFormat::kText)) {
+    for (std::size_t i = 0; i < FormatNameList().size(); ++i) {
+      if (Has(report->formats, static_cast<OutputFormat>(i))) {
+        options.format = static_cast<OutputFormat>(i);
+        break;
+      }
+    }
+  }
   if (!Has(report->formats, options.format)) {
     std::vector<std::string_view> formats;
     for (std::size_t i = 0; i < FormatNameList().size(); ++i) {
@@ -513,9 +529,14 @@ std::string UsageText() {
       "  deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7\n"
       "  deskeph sidereal --start 2448300.5 --interval 6h --format csv\n"
       "  deskeph events --only phases --only seasons --year 2027 --format ics > sky-2027.ics\n"
+      "  deskeph occultations --year 2024 --lat -33.45 --lon -70.67 --zone -4\n"
+      "  deskeph transits --year 2019 --lat 50.11 --lon 8.68 --format csv\n"
       "  deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30\n"
       "  deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10\n"
-      "  deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5\n";
+      "  deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5\n"
+      "  deskeph eclipses --year 2026 --start 2026-08-01 --days 30 --format svg > map.svg\n"
+      "  deskeph planets --lat 50 --lon 10 --zone 1 --format svg > planets-1991.svg\n"
+      "  deskeph skychart --lat 40 --lon -90 --zone -6 --start 1991-12-10T02:00 > sky.svg\n";
   return text;
 }
 

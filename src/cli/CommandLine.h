@@ -14,7 +14,8 @@ namespace deskeph::cli {
 
 // The reports the command line can run, each one menu function.
 enum class ReportKind { kApparent, kAstrometric, kHeliocentric, kBarycentric, kPhysical, kSidereal, kRiseSet,
-                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses };
+                        kNavigation, kDaily, kEvents, kAltAz, kTonight, kEclipses, kMoon, kOccultations,
+                        kTransits, kSkyChart, kPlanets };
 
 // Output formats; their names are a list in cli/ReportTable.cpp.
 enum class OutputFormat { kText, kRecords, kCsv, kSvg, kIcs };
@@ -41,6 +42,8 @@ struct CommandLineOptions {
   std::optional<int> year;  // the tables of this year (1960 to 2059) in place of the built-in ones
   std::optional<double> days;                  // events, eclipses: the window's length, days
   std::vector<events::EventGroup> onlyGroups;  // events: the groups of every --only (empty: all)
+  std::optional<double> magnitudeLimit;        // --mag: occultations, the stars brighter than this;
+                                               // skychart, the faintest stars drawn
   std::optional<double> height;  // metres above the WGS84 ellipsoid (the sky reports, eclipses)
   bool exact = false;        // riseset: true crossings found with the event search
   bool topocentric = false;  // apparent: places seen from the observer

@@ -71,6 +71,9 @@ std::string RefusalMessage(Refusal refusal, const CommandLineOptions& options, c
     case Refusal::kTwilightSunOnly: return "--twilight: the twilight table is given for the SUN only";
     case Refusal::kObserverOnEarth: return "'" + options.object + "': the observer stands on the Earth";
     case Refusal::kNoLines: return "the number of lines must be at least 1";
+    case Refusal::kNoSolarEclipse:
+    case Refusal::kDataFileUnreadable:
+    case Refusal::kTooManyLines: return result.problem;
     case Refusal::kOutsideSpan:
       return "--start: outside the " + std::string(result.window.what) + ", " +
              WindowText(result.window.first, result.window.last, result.window.scale) + "; the tables span " +

@@ -1,9 +1,15 @@
 // The eclipses report from the command line: the window and the place of the request, the
-// eclipse search on the program's objects, and the chosen view of its rows.
+// eclipse search on the program's objects, and the chosen view of its rows (the map of its
+// first solar eclipse for svg).
 #include "cli/ReportRun.h"
 #include "ephemeris/DayNumber.h"
+#include "events/EclipsePaths.h"
 #include "events/Eclipses.h"
+#include "platform/DataDirectory.h"
+#include "shell/CoastlineFile.h"
+#include "views/EclipseMap.h"
 #include "views/EclipseViews.h"
+#include "views/SvgText.h"
 
 namespace deskeph::cli {
 
@@ -14,30 +20,36 @@ double NewYear(int year) { return static_cast<double>(ephemeris::JulianDayNumber
 
 }  // namespace
 
-RunResult EclipsesRun(const RunRequest& request) {
+bool PhenomenaWindow(const RunRequest& request, double& startUt, double& endUt, RunResult& result) {
   const CommandLineOptions& options = request.options;
   const ephemeris::YearEphemeris& year = request.year;
   // The window: the year of the tables, or from --start (UT) for --days days. A start without
   // --days runs to the end of the tables' year, or when it is past that, to the end of the span.
-  EclipseViewSettings settings;
   const double yearEnd = NewYear(year.year + 1);
-  settings.startUt = options.startDate.value_or(NewYear(year.year));
+  startUt = options.startDate.value_or(NewYear(year.year));
   if (options.days) {
-    settings.endUt = settings.startUt + *options.days;
-  } else if (settings.startUt < yearEnd) {
-    settings.endUt = yearEnd;
+    endUt = startUt + *options.days;
+  } else if (startUt < yearEnd) {
+    endUt = yearEnd;
   } else {
-    settings.endUt = year.span.lastDate;
+    endUt = year.span.lastDate;
   }
   // A window must start inside the span of the tables; one that ends past it is cut there.
   const double dayT = year.deltaT / 86400.0;
   const double firstUt = year.span.firstDate - dayT, lastUt = year.span.lastDate - dayT;
-  RunResult result;
   result.window = {firstUt, lastUt, "UT", "span of the tables"};
-  if (!(settings.startUt >= firstUt && settings.startUt < lastUt)) {
+  if (!(startUt >= firstUt && startUt < lastUt)) {
     result.status = reports::ReportStatus::Refused(reports::Refusal::kOutsideSpan);
-    return result;
+    return false;
   }
+  return true;
+}
+
+RunResult EclipsesRun(const RunRequest& request) {
+  const CommandLineOptions& options = request.options;
+  EclipseViewSettings settings;
+  RunResult result;
+  if (!PhenomenaWindow(request, settings.startUt, settings.endUt, result)) return result;
   settings.zone = request.zone;
   // The circumstances seen from a place, when one is given.
   const shell::InitialValues& values = request.objects.initialValues;
@@ -49,6 +61,30 @@ RunResult EclipsesRun(const RunRequest& request) {
   const events::EclipseList list =
       events::FindEclipses(objects.ephemeris, objects.places, settings.startUt, settings.endUt, settings.place);
 
+  if (options.format == OutputFormat::kSvg) {
+    // The map of the window's first solar eclipse, on the coastlines of the data directory.
+    const events::EclipseRow* solar = nullptr;
+    for (const events::EclipseRow& row : list.rows) {
+      if (row.kind == events::EclipseKind::kSolar) {
+        solar = &row;
+        break;
+      }
+    }
+    if (solar == nullptr) {
+      result.problem = "--format svg: the window from " + svg::ZoneDateTime(settings.startUt, 0) + " to " +
+                       svg::ZoneDateTime(settings.endUt, 0) + " UT has no solar eclipse to map";
+      result.status = reports::ReportStatus::Refused(reports::Refusal::kNoSolarEclipse);
+      return result;
+    }
+    std::vector<CoastRun> coastlines;
+    if (!LoadCoastlines(CoastlinePath(platform::DataDirectory()), coastlines, result.problem)) {
+      result.status = reports::ReportStatus::Refused(reports::Refusal::kDataFileUnreadable);
+      return result;
+    }
+    const events::EclipsePath path = events::ComputeEclipsePath(objects.ephemeris, objects.places, *solar);
+    result.out = EclipseMapSvg(*solar, path, coastlines, settings);
+    return result;
+  }
   switch (options.format) {
     case OutputFormat::kCsv: result.out = EclipseCsv(list.rows, settings); break;
     case OutputFormat::kIcs: result.out = EclipseIcs(list.rows, settings); break;

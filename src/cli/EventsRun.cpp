@@ -3,10 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "cli/OccultationTargets.h"
 #include "cli/ReportRun.h"
 #include "ephemeris/DayNumber.h"
 #include "events/Phenomena.h"
 #include "platform/CodePage437.h"
+#include "reports/PhysicalEphemeris.h"
 #include "views/EventsViews.h"
 
 namespace deskeph::cli {
@@ -44,14 +46,21 @@ RunResult EventsRun(const RunRequest& request) {
   // Every group, the eclipses with them (the search's own default leaves them out).
   events::EventGroups groups;
   groups.on[static_cast<int>(events::EventGroup::kEclipses)] = true;
+  groups.on[static_cast<int>(events::EventGroup::kOccultations)] = true;
+  groups.on[static_cast<int>(events::EventGroup::kTransits)] = true;
   if (!options.onlyGroups.empty()) {
     for (bool& on : groups.on) on = false;
     for (events::EventGroup group : options.onlyGroups) groups.on[static_cast<int>(group)] = true;
   }
 
   reports::ReportObjects& objects = request.objects;
+  groups.occultationTargets = OccultationTargets(objects.catalog, true, true, kFirstMagnitude);
   const std::vector<PhenomenonRow> rows =
-      events::FindPhenomena(objects.places, objects.ephemeris, start + dayT, end + dayT, groups);
+      events::FindPhenomena(objects.places, objects.ephemeris, start + dayT, end + dayT, groups,
+                            [&objects](std::int16_t body, double jd) {
+                              return reports::PhysicalMagnitude(objects.ephemeris, objects.precessionNutation, jd,
+                                                                body);
+                            });
 
   const EventsHeading heading{year.year, start, end, year.deltaT, request.zone};
   switch (options.format) {

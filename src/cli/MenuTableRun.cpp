@@ -193,7 +193,7 @@ RunResult MenuTableRun(const RunRequest& request) {
   const CommandLineOptions& options = request.options;
   reports::ReportObjects& objects = request.objects;
   const Found found = options.object.empty() ? Found{} : Lookup(objects.context, options.object);
-  if (const std::optional<Refusal> refusal = RefusalOf(request, found)) return {ReportStatus::Refused(*refusal), {}, {}};
+  if (const std::optional<Refusal> refusal = RefusalOf(request, found)) return {ReportStatus::Refused(*refusal), {}, {}, {}};
 
   // The views of the report's rows.
   CsvTable csv(options.twilight);

@@ -31,6 +31,8 @@ struct RunResult {
     std::string_view scale = "UT";
     std::string_view what = "span of the tables";
   } window;
+  // Of a refusal whose words the run gives (kDataFileUnreadable): its words.
+  std::string problem;
 };
 
 using ReportRun = RunResult (*)(const RunRequest& request);
@@ -40,6 +42,18 @@ RunResult MenuTableRun(const RunRequest& request);  // the eight menu reports: c
 RunResult SkyRun(const RunRequest& request);  // altaz, tonight, riseset --exact, --topocentric: cli/SkyRun.cpp
 RunResult EventsRun(const RunRequest& request);    // cli/EventsRun.cpp
 RunResult EclipsesRun(const RunRequest& request);  // cli/EclipsesRun.cpp
+RunResult OccultationsRun(const RunRequest& request);  // cli/OccultationsRun.cpp
+RunResult TransitsRun(const RunRequest& request);      // cli/OccultationsRun.cpp
+RunResult MoonRun(const RunRequest& request);          // cli/MoonRun.cpp
+RunResult PlanetsRun(const RunRequest& request);       // cli/PlanetsRun.cpp
+RunResult SkyChartRun(const RunRequest& request);      // cli/SkyChartRun.cpp
+
+// The window of a report of phenomena (eclipses, occultations, transits), UT Julian dates: the
+// year of the tables, or from --start for --days days; false with the result's refusal and window
+// when it does not start inside the span (cli/EclipsesRun.cpp).
+bool PhenomenaWindow(const RunRequest& request, double& startUt, double& endUt, RunResult& result);
+// The occultations report's --only: the groups planets and stars alone (cli/OccultationsRun.cpp).
+bool CheckOccultationsOnly(const CommandLineOptions& options, std::string& error);
 // apparent and riseset: the menu's table, or the sky report of --topocentric or --exact.
 RunResult ApparentRun(const RunRequest& request);
 RunResult RiseSetRun(const RunRequest& request);

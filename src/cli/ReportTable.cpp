@@ -32,19 +32,26 @@ constexpr OptionRow kOptions[] = {
     {"format", O::kFormat, OptionKind::kOwn, "FORMAT",
      "text (default; as on the screen), records (the bytes F2's file\n"
      "receives: code page 437, carriage control, CR LF), csv, svg\n"
-     "(riseset SUN --twilight: the daylight and twilight chart),\n"
-     "ics (an iCalendar file); the report's list above"},
+     "(riseset SUN --twilight: the daylight and twilight chart; planets:\n"
+     "the planets' year; eclipses: the map of the first solar eclipse;\n"
+     "skychart: the sky chart), ics (an iCalendar file); the report's\n"
+     "list above"},
     {"output", O::kOutput, OptionKind::kOwn, "FILE", "also append the records to FILE, as F2 does"},
     {"rotation", O::kRotation, OptionKind::kOwn, "", "physical: the rotation table"},
     {"twilight", O::kTwilight, OptionKind::kOwn, "", "riseset SUN: the twilight table as well"},
     {"exact", O::kExact, OptionKind::kOwn, "", "riseset: exact rise, transit and set (and twilight) by day"},
     {"topocentric", O::kTopocentric, OptionKind::kOwn, "", "apparent: places seen from the observer"},
     {"days", O::kDays, OptionKind::kOwn, "N",
-     "events, eclipses: the window's days from --start (UT; default\n"
+     "events, eclipses, occultations, transits: the window's days from\n"
+     "--start (UT; default\n"
      "the year of the tables, January 1 0h UT to January 1 0h UT)"},
     {"only", O::kOnly, OptionKind::kOwn, "GROUP,...",
-     "events: phases, seasons, apsides, planets, moon, eclipses;\n"
+     "events: phases, seasons, apsides, planets, moon, eclipses, stars,\n"
+     "occultations, transits; occultations: planets, stars;\n"
      "given again, the groups add up"},
+    {"mag", O::kMagnitude, OptionKind::kOwn, "M",
+     "occultations: the stars brighter than magnitude M (default 4.5);\n"
+     "skychart: the faintest stars drawn (default 5)"},
     {"help", O::kHelp, OptionKind::kProgram, "", "this text"},
     {"version", O::kVersion, OptionKind::kProgram, "", "the version, the ephemeris span and the years of --year"},
 };
@@ -85,16 +92,41 @@ constexpr ReportRow kReports[] = {
     {"events", ReportKind::kEvents, false, Options(O::kDays, O::kOnly), kPhenomena, StartScale::kUt, true, true,
      "phenomena of the year: Moon phases, seasons, apsides, planets'\n"
      "conjunctions, oppositions, elongations and stations, the Moon's\n"
-     "conjunctions (no menu key)",
+     "conjunctions, nodes and extreme declinations, Venus' greatest\n"
+     "brilliancy, perihelia and aphelia, passages of the zodiac's\n"
+     "bright stars, occultations and transits (no menu key)",
      &EventsRun},
     {"altaz", ReportKind::kAltAz, true, Options(O::kOutput), kTables, StartScale::kUt, true, false,
      "topocentric azimuth and altitude from --start (UT)", &SkyRun},
     {"tonight", ReportKind::kTonight, false, Options(O::kOutput), kTables, StartScale::kZone, true, false,
      "the night from the start date: Sun, twilight, Moon, planets", &SkyRun},
-    {"eclipses", ReportKind::kEclipses, false, Options(O::kDays), kPhenomena, StartScale::kUt, true, true,
+    {"eclipses", ReportKind::kEclipses, false, Options(O::kDays),
+     Formats(F::kText, F::kCsv, F::kSvg, F::kIcs), StartScale::kUt, true, true,
      "solar and lunar eclipses of the year of the tables (or of\n"
-     "--start, --days); with --lat, --lon or --height what is seen there",
+     "--start, --days); with --lat, --lon or --height what is seen there;\n"
+     "--format svg: the map of the window's first solar eclipse",
      &EclipsesRun},
+    {"moon", ReportKind::kMoon, false, Options(), Formats(F::kText, F::kCsv), StartScale::kTdt, false, false,
+     "the Moon day by day: libration, colongitude, axis, illuminated\n"
+     "fraction, age, distance, semi-diameter",
+     &MoonRun},
+    {"occultations", ReportKind::kOccultations, false, Options(O::kDays, O::kOnly, O::kMagnitude), kPhenomena,
+     StartScale::kUt, true, true,
+     "occultations of the planets and stars by the Moon, as eclipses;\n"
+     "--only planets,stars, --mag M (stars brighter than M, 4.5)",
+     &OccultationsRun, &CheckOccultationsOnly},
+    {"transits", ReportKind::kTransits, false, Options(O::kDays), kPhenomena, StartScale::kUt, true, true,
+     "transits of Mercury and Venus across the Sun, as eclipses", &TransitsRun},
+    {"planets", ReportKind::kPlanets, false, Options(), Formats(F::kText, F::kRecords, F::kCsv, F::kSvg),
+     StartScale::kUt, true, true,
+     "the planets' year: each day's rise, transit and set of Mercury\n"
+     "to Saturn and the Sun's twilights (--format svg: as a chart;\n"
+     "--start, --lines: the days from --start's zone day)",
+     &PlanetsRun},
+    {"skychart", ReportKind::kSkyChart, false, Options(O::kMagnitude), Formats(F::kSvg), StartScale::kUt, true, false,
+     "the sky above the horizon as an SVG chart, at --start (UT) or\n"
+     "at the end of nautical twilight tonight; --mag M: stars to M",
+     &SkyChartRun},
 };
 
 constexpr std::array<std::string_view, 5> kFormatNames = {"text", "records", "csv", "svg", "ics"};

@@ -27,7 +27,7 @@ namespace deskeph::cli {
 // the reports whose row names them.
 enum class Option : std::uint8_t {
   kStart, kInterval, kLines, kLatitude, kLongitude, kZone, kHeight, kCatalog, kDefaults, kYear,
-  kFormat, kOutput, kRotation, kTwilight, kExact, kTopocentric, kDays, kOnly,
+  kFormat, kOutput, kRotation, kTwilight, kExact, kTopocentric, kDays, kOnly, kMagnitude,
   kHelp, kVersion,
 };
 

@@ -99,12 +99,12 @@ RunResult SkyRun(const RunRequest& request) {
   // A start outside the span of the tables (UT).
   result.window = {request.year.span.firstDate - tdtMinusUt, request.year.span.lastDate - tdtMinusUt, "UT",
                    "span of the tables"};
-  if (lines < 1) return {ReportStatus::Refused(Refusal::kNoLines), {}, {}};
+  if (lines < 1) return {ReportStatus::Refused(Refusal::kNoLines), {}, {}, {}};
 
   Target target;
   if (kind != ReportKind::kTonight) {
     if (const std::optional<Refusal> refusal = FindTarget(options.object, request.objects, target)) {
-      return {ReportStatus::Refused(*refusal), {}, {}};
+      return {ReportStatus::Refused(*refusal), {}, {}, {}};
     }
   }
   const auto refused = [&](Refusal why) {

@@ -10,32 +10,25 @@
 #include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
 #include "events/PlaceProvider.h"
+#include "events/Saros.h"
+#include "events/ShadowGeometry.h"
 
 namespace deskeph::events {
 
 namespace {
 
 using ephemeris::Vector3;
+using namespace shadow;  // NOLINT(google-build-using-namespace): the shared shadow geometry
 
-// Earth's equatorial radius, GRS80 and WGS84, and flattening, IAU 1976 (1/298.257).
-constexpr double kEarthRadiusKm = 6378.137;
-constexpr double kEarthFlattening = 1.0 / 298.257;
-// The Moon's radius in Earth radii for the shadow cones: the value the IAU adopted in 1982 for
-// eclipse computations (1738.1 km).
-constexpr double kMoonRadius = 0.2725076;
-// ... for the duration of totality and annularity: the smaller value of the modern eclipse
-// canons (NASA's), which allows for the valleys of the Moon's limb.
+// The Moon's radius for the duration of totality and annularity (k for the cones): the smaller
+// value of the modern eclipse canons (NASA's), which allows for the valleys of the Moon's limb.
 constexpr double kMoonRadiusCentral = 0.272281;
-// The Sun's radius: IAU 1976, 696,000 km.
-constexpr double kSunRadiusKm = 696000.0;
 // Danjon's rule: the Earth's shadow is that of an Earth whose radius is 1/85 larger (the
 // atmosphere); the rule of the modern eclipse canons.
 constexpr double kDanjonEnlargement = 1.0 + 1.0 / 85.0;
 // The oblate Earth casts the shadow of a sphere of its radius at latitude 45 degrees: 0.998340
 // of the equatorial one (Explanatory Supplement to the Astronomical Ephemeris, 1961).
 constexpr double kShadowEarthRadius = 0.998340;
-// The apparent horizon: refraction at the horizon, degrees; a body is up while its upper limb is.
-constexpr double kHorizonRefraction = 34.0 / 60.0;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kMinute = 1.0 / 1440.0;
@@ -43,93 +36,12 @@ constexpr double kMinute = 1.0 / 1440.0;
 constexpr double kRateStep = kMinute / 4.0;
 constexpr double kDegree = ephemeris::kRadiansPerDegree;
 
-Vector3 Minus(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vector3 Scaled(const Vector3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vector3 Unit(const Vector3& a) { return Scaled(a, 1.0 / ephemeris::Length(a)); }
-
 // The apparent geocentric Sun and Moon at one instant: vectors in km on the true equator and
 // equinox of date (apparent directions, geometric distances).
 struct SunMoon {
   Vector3 sun{};
   Vector3 moon{};
 };
-
-// The Besselian elements of the Moon's shadow at one instant. Fundamental plane through the
-// Earth's centre perpendicular to the shadow axis (ez, toward the Sun); ex east along the
-// equator, ey north. x, y, z: the Moon's centre, Earth radii; l1, l2: radii of the penumbra and
-// umbra on the plane (l2 negative where the umbra reaches past it: total); tanF1, tanF2 the
-// tangents of the cones' half angles.
-struct ShadowElements {
-  Vector3 ex{}, ey{}, ez{};
-  double x = 0.0, y = 0.0, z = 0.0;
-  double l1 = 0.0, l2 = 0.0;
-  double tanF1 = 0.0, tanF2 = 0.0;
-};
-
-ShadowElements ShadowOf(const SunMoon& p, double moonRadius) {
-  ShadowElements e;
-  const Vector3 axis = Minus(p.sun, p.moon);
-  const double g = ephemeris::Length(axis);
-  e.ez = Scaled(axis, 1.0 / g);
-  e.ex = Unit({-e.ez[1], e.ez[0], 0.0});
-  e.ey = Cross(e.ez, e.ex);
-  const Vector3 m = Scaled(p.moon, 1.0 / kEarthRadiusKm);
-  e.x = ephemeris::Dot(m, e.ex);
-  e.y = ephemeris::Dot(m, e.ey);
-  e.z = ephemeris::Dot(m, e.ez);
-  const double moonKm = moonRadius * kEarthRadiusKm;
-  const double sinF1 = (kSunRadiusKm + moonKm) / g;
-  const double sinF2 = (kSunRadiusKm - moonKm) / g;
-  const double cosF1 = std::sqrt(1.0 - sinF1 * sinF1);
-  const double cosF2 = std::sqrt(1.0 - sinF2 * sinF2);
-  e.tanF1 = sinF1 / cosF1;
-  e.tanF2 = sinF2 / cosF2;
-  e.l1 = e.z * e.tanF1 + moonRadius / cosF1;
-  e.l2 = e.z * e.tanF2 - moonRadius / cosF2;
-  return e;
-}
-
-// The ellipsoid's outline on the fundamental plane is an ellipse of semi-axes 1 (x) and rho1 (y).
-double OutlineRho(const ShadowElements& e) {
-  const double e2 = kEarthFlattening * (2.0 - kEarthFlattening);
-  const double cosD2 = e.ez[0] * e.ez[0] + e.ez[1] * e.ez[1];
-  return std::sqrt(1.0 - e2 * cosD2);
-}
-
-// The outline's radius (Earth radii) in the direction of the point (x, y) of the plane.
-double OutlineRadius(const ShadowElements& e, double x, double y) {
-  const double rho = OutlineRho(e);
-  const double r = std::hypot(x, y);
-  if (r == 0.0) return rho;
-  const double c = x / r, s = y / r;
-  return rho / std::sqrt(rho * rho * c * c + s * s);
-}
-
-// Where the line through (xi, eta) of the plane parallel to the axis meets the ellipsoid on the
-// Sun's side: the point in Earth radii (equator of date) and the discriminant, negative where
-// the line misses (the point is then the nearest approach, the root taken as double).
-struct SurfacePoint {
-  Vector3 point{};
-  double zeta = 0.0;
-  double discriminant = 0.0;
-};
-
-SurfacePoint OnEllipsoid(const ShadowElements& e, double xi, double eta) {
-  const double b = 1.0 / ((1.0 - kEarthFlattening) * (1.0 - kEarthFlattening));
-  const Vector3 q{xi * e.ex[0] + eta * e.ey[0], xi * e.ex[1] + eta * e.ey[1], xi * e.ex[2] + eta * e.ey[2]};
-  const Vector3& d = e.ez;
-  const double a2 = d[0] * d[0] + d[1] * d[1] + b * d[2] * d[2];
-  const double b2 = q[0] * d[0] + q[1] * d[1] + b * q[2] * d[2];
-  const double c2 = q[0] * q[0] + q[1] * q[1] + b * q[2] * q[2] - 1.0;
-  SurfacePoint s;
-  s.discriminant = b2 * b2 - a2 * c2;
-  s.zeta = (-b2 + std::sqrt(std::max(s.discriminant, 0.0))) / a2;
-  s.point = {q[0] + s.zeta * d[0], q[1] + s.zeta * d[1], q[2] + s.zeta * d[2]};
-  return s;
-}
 
 // The Sun and the Moon seen from a point (km, geocentric, equator of date): their separation and
 // apparent radii, radians.
@@ -300,21 +212,13 @@ LocalCircumstances SolarLocal(Sky& sky, const ephemeris::GeodeticPlace& place, d
   return local;
 }
 
-// Geodetic latitude and east longitude (degrees) of a point (Earth radii, equator of date) at
-// the Greenwich apparent sidereal time gast (hours).
-void GeodeticOf(const Vector3& point, double gast, double& latitude, double& longitude) {
-  const double b = (1.0 - kEarthFlattening) * (1.0 - kEarthFlattening);
-  latitude = std::atan2(point[2], b * std::hypot(point[0], point[1])) / kDegree;
-  longitude = ephemeris::SignedDegrees(std::atan2(point[1], point[0]) / kDegree - gast * 15.0);
-}
-
 // The solar eclipse at the new Moon near newMoon (TDT), if any.
 std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::optional<ephemeris::GeodeticPlace>& place,
                                        bool& failed) {
   auto shadow = [&sky](double jd, ShadowElements& e) {
     SunMoon p;
     if (!sky.At(jd, p)) return false;
-    e = ShadowOf(p, kMoonRadius);
+    e = ShadowOf(p.sun, kSunRadiusKm, p.moon, kMoonRadius);
     return true;
   };
   const TimeFunction axisDistance2 = [&shadow](double jd) {
@@ -388,7 +292,8 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
     GeodeticOf(axisPoint.point, gast, latitude, longitude);
     row.latitude = latitude;
     row.longitude = longitude;
-    const Disks d = DisksFrom(p, Scaled(axisPoint.point, kEarthRadiusKm), kMoonRadius);
+    // The ratio of the apparent diameters, the Moon's taken with the canons' radius.
+    const Disks d = DisksFrom(p, Scaled(axisPoint.point, kEarthRadiusKm), kMoonRadiusCentral);
     row.magnitude = d.moonRadius / d.sunRadius;
     // The duration for an observer standing at the point of greatest eclipse.
     const ephemeris::GeodeticPlace there{latitude, longitude, 0.0};
@@ -399,8 +304,10 @@ std::optional<EclipseRow> SolarEclipse(Sky& sky, double newMoon, const std::opti
     const double r = OutlineRadius(g, g.x, g.y);
     const SurfacePoint limb = OnEllipsoid(g, g.x / m * r, g.y / m * r);
     const Disks d = DisksFrom(p, Scaled(limb.point, kEarthRadiusKm), kMoonRadius);
-    // A total or annular eclipse is measured by the ratio of the diameters, as the canons do.
-    row.magnitude = umbraTouches ? d.moonRadius / d.sunRadius : CoveredDiameter(d);
+    // There the fraction of the Sun's diameter covered; for a total or annular eclipse whose axis
+    // misses the Earth with the canons' radius of the Moon, as they give it.
+    row.magnitude = umbraTouches ? CoveredDiameter(DisksFrom(p, Scaled(limb.point, kEarthRadiusKm), kMoonRadiusCentral))
+                                 : CoveredDiameter(d);
     row.type = !umbraTouches ? EclipseType::kPartial : g.l2 < 0.0 ? EclipseType::kTotal : EclipseType::kAnnular;
   }
   if (place) row.local = SolarLocal(sky, *place, greatest, failed);
@@ -443,12 +350,14 @@ std::optional<EclipseRow> LunarEclipse(Sky& sky, double fullMoon, const std::opt
     s = EarthShadowOf(p);
     return true;
   };
-  const TimeFunction distance2 = [&shadow](double jd) {
-    EarthShadow s;
-    return shadow(jd, s) ? s.distance * s.distance : kNaN;
+  // Greatest eclipse: the Moon's centre nearest the shadow's axis as seen from the Earth's centre
+  // (the angle, not the distance in km, whose least value comes up to seconds apart as the
+  // Moon's distance changes).
+  const TimeFunction angle = [&sky](double jd) {
+    SunMoon p;
+    return sky.At(jd, p) ? ephemeris::AngleBetween(p.moon, Scaled(p.sun, -1.0)) : kNaN;
   };
-  const std::optional<Turn> closest =
-      TurnBetween(distance2, fullMoon - 0.3, fullMoon + 0.3, kRateStep, kDefaultTolerance);
+  const std::optional<Turn> closest = TurnBetween(angle, fullMoon - 0.3, fullMoon + 0.3, kRateStep, kDefaultTolerance);
   const double greatest = closest && !closest->maximum ? closest->jd : kNaN;
   EarthShadow g;
   if (std::isnan(greatest) || !shadow(greatest, g)) {
@@ -557,9 +466,21 @@ EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
       (row->jd < start + 1.0 ? list.endedAtSpanStart : list.endedAtSpanEnd) = true;
       continue;
     }
+    row->saros = SarosSeries(row->kind, row->jd);
     list.rows.push_back(*row);
   }
   return list;
+}
+
+bool SolarShadowAt(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double jd,
+                   shadow::DatedShadow& shadow) {
+  const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
+  PlaceProvider provider(places, ephemeris, span.firstDate + 0.02, span.lastDate - 0.02);
+  Sky sky(ephemeris, provider);
+  SunMoon p;
+  if (!sky.At(jd, p)) return false;
+  shadow = {ShadowOf(p.sun, kSunRadiusKm, p.moon, kMoonRadius), sky.Gast(jd)};
+  return true;
 }
 
 }  // namespace deskeph::events

@@ -19,6 +19,7 @@
 #include "ephemeris/Geometry.h"
 #include "ephemeris/PlaceComputation.h"
 #include "ephemeris/StoredEphemeris.h"
+#include "events/ShadowGeometry.h"
 
 namespace deskeph::events {
 
@@ -69,7 +70,8 @@ struct EclipseRow {
   // centre from the axis of the Earth's shadow. Earth radii, positive north.
   double gamma = 0.0;
   // Solar: at the point of greatest eclipse, the fraction of the Sun's diameter covered, or for a
-  // central eclipse the ratio of the Moon's apparent diameter to the Sun's. Lunar: the penumbral
+  // central eclipse the ratio of the Moon's apparent diameter to the Sun's; the Moon's radius is
+  // k for a partial eclipse, the central one for a total or annular one, as the canons take them. Lunar: the penumbral
   // magnitude (fraction of the Moon's diameter inside the penumbra).
   double magnitude = 0.0;
   std::optional<double> umbralMagnitude;  // lunar only; negative when the Moon misses the umbra
@@ -80,6 +82,7 @@ struct EclipseRow {
   std::array<std::optional<double>, kContactCount> contacts;  // TDT Julian dates
   std::optional<double> partialDuration;  // lunar: U1 to U4, seconds
   std::optional<double> totalDuration;    // lunar: U2 to U3, seconds
+  int saros = 0;                          // the Saros series (Saros.h)
   std::optional<LocalCircumstances> local;
 };
 
@@ -95,5 +98,11 @@ struct EclipseList {
 // circumstances at place when given; at full accuracy.
 EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double startUt,
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place);
+
+// The Moon's shadow that the search uses (the Moon's radius k of the cones), for the computations
+// built on it (the path of an eclipse on the Earth): the Besselian elements at the TDT date jd
+// with its sidereal time; false outside the span. Sets the ephemeris to full accuracy.
+bool SolarShadowAt(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, double jd,
+                   shadow::DatedShadow& shadow);
 
 }  // namespace deskeph::events

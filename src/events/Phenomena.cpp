@@ -6,9 +6,11 @@
 
 #include "ephemeris/Geometry.h"
 #include "ephemeris/TimeAndVectors.h"
+#include "events/AlmanacPhenomena.h"
 #include "events/EclipticPlace.h"
 #include "events/EventSearch.h"
 #include "events/PlaceProvider.h"
+#include "events/Transits.h"
 
 namespace deskeph::events {
 
@@ -200,9 +202,16 @@ EventGroup GroupOf(EventKind kind) {
     case EventKind::kAphelion:
     case EventKind::kPerigee:
     case EventKind::kApogee: return EventGroup::kApsides;
-    case EventKind::kMoonConjunction: return EventGroup::kMoon;
+    case EventKind::kMoonConjunction:
+    case EventKind::kMoonAscendingNode:
+    case EventKind::kMoonDescendingNode:
+    case EventKind::kMoonNorthDeclination:
+    case EventKind::kMoonSouthDeclination: return EventGroup::kMoon;
+    case EventKind::kStarConjunction: return EventGroup::kStars;
     case EventKind::kSolarEclipse:
     case EventKind::kLunarEclipse: return EventGroup::kEclipses;
+    case EventKind::kOccultation: return EventGroup::kOccultations;
+    case EventKind::kTransit: return EventGroup::kTransits;
     default: return EventGroup::kPlanets;
   }
 }
@@ -211,6 +220,8 @@ EventValue ValueOf(EventKind kind) {
   switch (kind) {
     case EventKind::kPerihelion:
     case EventKind::kAphelion:
+    case EventKind::kPlanetPerihelion:
+    case EventKind::kPlanetAphelion:
     case EventKind::kOpposition: return EventValue::kDistanceAu;
     case EventKind::kPerigee:
     case EventKind::kApogee: return EventValue::kDistanceKm;
@@ -218,17 +229,26 @@ EventValue ValueOf(EventKind kind) {
     case EventKind::kInferiorConjunction:
     case EventKind::kSuperiorConjunction:
     case EventKind::kMoonConjunction:
-    case EventKind::kPlanetConjunction: return EventValue::kLatitudeDifference;
+    case EventKind::kPlanetConjunction:
+    case EventKind::kStarConjunction: return EventValue::kLatitudeDifference;
+    case EventKind::kMoonAscendingNode:
+    case EventKind::kMoonDescendingNode: return EventValue::kLongitude;
+    case EventKind::kMoonNorthDeclination:
+    case EventKind::kMoonSouthDeclination: return EventValue::kDeclination;
+    case EventKind::kGreatestBrilliancy: return EventValue::kVisualMagnitude;
     case EventKind::kGreatestElongationEast:
     case EventKind::kGreatestElongationWest: return EventValue::kElongation;
     case EventKind::kSolarEclipse:
     case EventKind::kLunarEclipse: return EventValue::kMagnitude;
+    case EventKind::kOccultation: return EventValue::kLeastDistance;
+    case EventKind::kTransit: return EventValue::kSeparation;
     default: return EventValue::kNone;
   }
 }
 
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
-                                         double start, double end, const EventGroups& groups) {
+                                         double start, double end, const EventGroups& groups,
+                                         const MagnitudeFunction& planetMagnitude) {
   std::vector<PhenomenonRow> rows;
   start = std::max(start, FirstPlaceDate(ephemeris));
   end = std::min(end, LastPlaceDate(ephemeris));
@@ -240,6 +260,7 @@ std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ep
   if (groups.Has(EventGroup::kApsides)) search.Apsides();
   if (groups.Has(EventGroup::kPlanets)) search.Planets();
   if (groups.Has(EventGroup::kMoon)) search.Moon();
+  FindAlmanacPhenomena(kept, places, ephemeris, start, end, groups, planetMagnitude, rows);
   if (groups.Has(EventGroup::kEclipses)) {
     // The eclipses whose greatest eclipse falls in the window, the window given in UT.
     const double dt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
@@ -252,6 +273,24 @@ std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ep
                                    : eclipse.magnitude;
       rows.push_back({eclipse.jd, solar ? EventKind::kSolarEclipse : EventKind::kLunarEclipse,
                       solar ? ephemeris::kSun : ephemeris::kMoon, -1, magnitude, eclipse.type});
+    }
+  }
+  // Occultations and transits whose greatest falls in the window, the window given in UT.
+  const double dt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
+  if (groups.Has(EventGroup::kOccultations) && !groups.occultationTargets.empty()) {
+    for (const OccultationRow& o :
+         FindOccultations(ephemeris, places, groups.occultationTargets, start - dt, end - dt, std::nullopt).rows) {
+      if (o.jd < start || o.jd > end) continue;
+      PhenomenonRow row{o.jd, EventKind::kOccultation, o.target.code, -1, o.leastDistance};
+      row.name = o.target.name;
+      row.total = o.type == OccultationType::kTotal;
+      rows.push_back(row);
+    }
+  }
+  if (groups.Has(EventGroup::kTransits)) {
+    for (const TransitRow& t : FindTransits(ephemeris, places, start - dt, end - dt, std::nullopt).rows) {
+      if (t.jd < start || t.jd > end) continue;
+      rows.push_back({t.jd, EventKind::kTransit, t.planet, -1, t.leastSeparation});
     }
   }
   std::stable_sort(rows.begin(), rows.end(), [](const PhenomenonRow& a, const PhenomenonRow& b) { return a.jd < b.jd; });

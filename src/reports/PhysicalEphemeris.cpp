@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ephemeris/Geometry.h"
 
@@ -310,6 +311,12 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
   result.equatorialDiameter = 2.0 * a;
   result.polarDiameter = 2.0 * b;
   return result;
+}
+
+double PhysicalMagnitude(ephemeris::Ephemeris& ephemeris, ephemeris::PrecessionNutation& precessionNutation,
+                         double jd, std::int16_t body) {
+  const PhysicalEphemeris p = ComputePhysicalEphemeris(ephemeris, precessionNutation, jd, body, ephemeris::Accuracy::kFull);
+  return p.status == 0 ? p.magnitude : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace deskeph::reports

@@ -35,6 +35,11 @@ PhysicalEphemeris ComputePhysicalEphemeris(ephemeris::Ephemeris& ephemeris,
                                            ephemeris::PrecessionNutation& precessionNutation, double jd,
                                            std::int16_t body, ephemeris::Accuracy accuracy);
 
+// The visual magnitude of ComputePhysicalEphemeris, NaN when the stored ephemeris refuses the date
+// (after writing its message): the event search's function of greatest brilliancy.
+double PhysicalMagnitude(ephemeris::Ephemeris& ephemeris, ephemeris::PrecessionNutation& precessionNutation,
+                         double jd, std::int16_t body);
+
 // The pieces of the computation, exposed so that each can be checked on its own.
 
 // Size, shape and orientation of a body at a date.

@@ -22,6 +22,9 @@ enum class Refusal : std::uint8_t {
   kObserverOnEarth,       // the Earth seen from a place on it
   kOutsideSpan,           // the window or the start lies outside the span of the tables
   kNoLines,               // a table of no lines (a defaults file's count)
+  kNoSolarEclipse,        // a map of the window's first solar eclipse, and the window has none
+  kDataFileUnreadable,    // a data file the report draws on cannot be read
+  kTooManyLines,          // more lines than the report draws (the planets' nights)
 };
 
 struct ReportStatus {

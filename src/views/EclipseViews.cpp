@@ -32,6 +32,8 @@ Civil CivilOf(double julianDate, long long unit) {
 
 double UtOf(const EclipseRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
 
+}  // namespace
+
 // "2024 Apr  8 18:17:21" (seconds) or "2024 Apr  8 18:17" (minutes), in zone time.
 std::string ZoneTime(double ut, int zone, bool seconds) {
   // A calendar date a million years away means nothing (and its day count would overflow).
@@ -50,6 +52,8 @@ std::string ZoneTime(double ut, int zone, bool seconds) {
   return text;
 }
 
+namespace {
+
 std::string_view TypeName(EclipseType type) { return EclipseTypeName(type); }
 
 std::string Format(const char* format, double value) {
@@ -67,6 +71,12 @@ std::string LocalTypeName(const EclipseRow& row) {
 // The tag of the place in a calendar event's UID: latitude and longitude to 1e-4 degree.
 std::string PlaceTag(const ephemeris::GeodeticPlace& place) {
   return Format("%+.4f", place.latitude) + Format("%+.4f", place.longitude) + Format("%+.0fm", place.height);
+}
+
+// A fraction to three decimals; below one (a partial phase) it never rounds up to 1.000.
+std::string Fraction(double value, bool belowOne) {
+  const std::string text = Format("%.3f", value);
+  return belowOne && text == "1.000" ? "0.999" : text;
 }
 
 // Degrees with a hemisphere letter: "25.29 N", "104.14 W".
@@ -143,8 +153,10 @@ void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
     if (!contact.at) continue;
     text += ContactLine(contact.label, UtOf(row, contact.at->jd), zone, AltitudeText("Sun", *contact.at));
   }
-  text += "  Magnitude at maximum  " + Format("%.3f", local.magnitude.value_or(0.0)) + "  obscuration " +
-          Format("%.3f", local.obscuration.value_or(0.0)) + "\n";
+  // A partial eclipse at the place does not cover the whole Sun: nothing of it prints 1.000.
+  const bool partialThere = !local.c2 && !local.c3;
+  text += "  Magnitude at maximum  " + Fraction(local.magnitude.value_or(0.0), partialThere) + "  obscuration " +
+          Fraction(local.obscuration.value_or(0.0), partialThere) + "\n";
 }
 
 void LunarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std::string& text) {
@@ -182,16 +194,16 @@ std::string InstantField(const EclipseRow& row, const std::optional<LocalInstant
 
 std::string Number(const std::optional<double>& value) { return value ? CsvNumber(*value) : std::string(); }
 
+}  // namespace
+
 // iCalendar's UTC form of a UT Julian date: 20240408T181721Z.
-std::string IcsTime(double ut) {
+std::string CalendarTime(double ut) {
   const Civil c = CivilOf(ut, 1);
   char text[32];
   std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", c.year, c.month, c.day, c.hour, c.minute,
                 c.second);
   return text;
 }
-
-}  // namespace
 
 std::string_view EclipseTypeName(EclipseType type) {
   switch (type) {
@@ -212,8 +224,8 @@ std::string UtcSecond(double utJulianDate) {
   return text;
 }
 
-std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
-  std::string text = "Eclipses from " + ZoneTime(settings.startUt, 0, false) + " to " +
+std::string PhenomenaHeading(std::string_view title, const EclipseViewSettings& settings) {
+  std::string text = std::string(title) + " from " + ZoneTime(settings.startUt, 0, false) + " to " +
                      ZoneTime(settings.endUt, 0, false) + " UT\n";
   text += ZoneHeading(settings.zone);
   if (settings.place) {
@@ -222,11 +234,16 @@ std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSe
             (settings.place->longitude < 0.0 ? " W " : " E ") + Format("%.0f m", settings.place->height);
   }
   text += "\n";
+  return text;
+}
+
+std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
+  std::string text = PhenomenaHeading("Eclipses", settings);
   if (rows.empty()) text += "\nNo eclipse in this window.\n";
   for (const EclipseRow& row : rows) {
     text += "\n" + ZoneTime(UtOf(row, row.jd), settings.zone, false) + "  " +
             (row.kind == EclipseKind::kSolar ? "Solar" : "Lunar") + " eclipse, " + std::string(TypeName(row.type)) +
-            "\n";
+            ", Saros " + std::to_string(row.saros) + "\n";
     if (row.kind == EclipseKind::kSolar) {
       SolarBlock(row, settings, text);
     } else {
@@ -239,7 +256,7 @@ std::string EclipseText(const std::vector<EclipseRow>& rows, const EclipseViewSe
 std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSettings& settings) {
   std::string text =
       "julian_date_tdt,date_time_ut,eclipse,type,magnitude,umbral_magnitude,gamma,latitude,longitude,"
-      "central_duration_s,p1,u1,u2,u3,u4,p4";
+      "central_duration_s,p1,u1,u2,u3,u4,p4,saros";
   if (settings.place) {
     text += ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
             "local_altitude_max,local_type";
@@ -252,6 +269,7 @@ std::string EclipseCsv(const std::vector<EclipseRow>& rows, const EclipseViewSet
                        Number(row.umbralMagnitude) + "," + CsvNumber(row.gamma) + "," + Number(row.latitude) + "," +
                        Number(row.longitude) + "," + Number(row.centralDuration);
     for (int i = 0; i < events::kContactCount; ++i) line += "," + ContactField(row, row.contacts[i]);
+    line += "," + std::to_string(row.saros);
     if (settings.place && row.local) {
       const events::LocalCircumstances& local = *row.local;
       line += "," + YesNo(local.visible);
@@ -300,7 +318,8 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
         summary += "; " + LocalTypeName(row) + " at the place" + (row.local->visible ? "" : ", not seen");
       }
     }
-    std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma);
+    std::string description = "Greatest eclipse " + UtcSecond(greatest) + Format(", gamma %.4f", row.gamma) +
+                              ", Saros " + std::to_string(row.saros);
     if (row.umbralMagnitude) {
       description += Format(", penumbral magnitude %.3f", row.magnitude) +
                      Format(", umbral magnitude %.3f", *row.umbralMagnitude);
@@ -323,12 +342,12 @@ std::string EclipseIcs(const std::vector<EclipseRow>& rows, const EclipseViewSet
       }
     }
     calendar.Line("BEGIN:VEVENT");
-    calendar.Line("UID:" + kind + "-eclipse-" + IcsTime(greatest) + (here ? "-" + PlaceTag(*settings.place) : "") +
+    calendar.Line("UID:" + kind + "-eclipse-" + CalendarTime(greatest) + (here ? "-" + PlaceTag(*settings.place) : "") +
                   "@deskeph");
     // The stamp is the instant of greatest eclipse, so that the same tables give the same file.
-    calendar.Line("DTSTAMP:" + IcsTime(greatest));
-    calendar.Line("DTSTART:" + IcsTime(first));
-    calendar.Line("DTEND:" + IcsTime(last));
+    calendar.Line("DTSTAMP:" + CalendarTime(greatest));
+    calendar.Line("DTSTART:" + CalendarTime(first));
+    calendar.Line("DTEND:" + CalendarTime(last));
     calendar.Text("SUMMARY", summary);
     calendar.Text("DESCRIPTION", description);
     calendar.Line("CATEGORIES:" + kind + "-eclipse");

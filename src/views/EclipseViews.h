@@ -21,6 +21,9 @@ struct EclipseViewSettings {
   std::optional<ephemeris::GeodeticPlace> place;
 };
 
+// The heading of a text of phenomena: "TITLE from ... to ... UT", the zone and the place.
+std::string PhenomenaHeading(std::string_view title, const EclipseViewSettings& settings);
+
 // The text: a title, then one block per eclipse, lines of at most 80 columns, LF line ends.
 std::string EclipseText(const std::vector<events::EclipseRow>& rows, const EclipseViewSettings& settings);
 
@@ -33,6 +36,14 @@ std::string EclipseIcs(const std::vector<events::EclipseRow>& rows, const Eclips
 
 // The type as the views write it: partial, annular, total, hybrid, penumbral.
 std::string_view EclipseTypeName(events::EclipseType type);
+
+// A UT Julian date in the zone (hours, zone time minus UT) as "2024 Apr  8 18:17:21", or to the
+// minute as "2024 Apr  8 18:17"; for the texts of the phenomena.
+std::string ZoneTime(double ut, int zone, bool seconds);
+
+// iCalendar's UTC form of a UT Julian date, 20240408T181721Z, and a TEXT value escaped.
+std::string CalendarTime(double ut);
+std::string CalendarText(std::string_view text);
 
 // UT as YYYY-MM-DDTHH:MM:SSZ, rounded to the second; for the csv contacts.
 std::string UtcSecond(double utJulianDate);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "events/ZodiacStars.h"
 #include "shell/DateConversion.h"
 #include "views/CsvTable.h"
 #include "views/EclipseViews.h"
@@ -25,13 +26,16 @@ struct GroupRow {
   bool available;
 };
 
-constexpr std::array<GroupRow, 6> kGroups = {{
+constexpr std::array<GroupRow, 9> kGroups = {{
     {"phases", EventGroup::kPhases, true},
     {"seasons", EventGroup::kSeasons, true},
     {"apsides", EventGroup::kApsides, true},
     {"planets", EventGroup::kPlanets, true},
     {"moon", EventGroup::kMoon, true},
     {"eclipses", EventGroup::kEclipses, true},
+    {"stars", EventGroup::kStars, true},
+    {"occultations", EventGroup::kOccultations, true},
+    {"transits", EventGroup::kTransits, true},
 }};
 
 struct KindRow {
@@ -40,7 +44,7 @@ struct KindRow {
   std::string_view words;  // after the object's name where the words name it
 };
 
-constexpr std::array<KindRow, 24> kKinds = {{
+constexpr std::array<KindRow, 34> kKinds = {{
     {EventKind::kNewMoon, "new-moon", "New Moon"},
     {EventKind::kFirstQuarter, "first-quarter", "First Quarter"},
     {EventKind::kFullMoon, "full-moon", "Full Moon"},
@@ -65,6 +69,16 @@ constexpr std::array<KindRow, 24> kKinds = {{
     {EventKind::kPlanetConjunction, "planet-conjunction", ""},
     {EventKind::kSolarEclipse, "solar-eclipse", "eclipse of the Sun"},
     {EventKind::kLunarEclipse, "lunar-eclipse", "eclipse of the Moon"},
+    {EventKind::kMoonAscendingNode, "moon-ascending-node", "at ascending node"},
+    {EventKind::kMoonDescendingNode, "moon-descending-node", "at descending node"},
+    {EventKind::kMoonNorthDeclination, "moon-north-declination", "farthest north"},
+    {EventKind::kMoonSouthDeclination, "moon-south-declination", "farthest south"},
+    {EventKind::kGreatestBrilliancy, "greatest-brilliancy", "at greatest brilliancy"},
+    {EventKind::kPlanetPerihelion, "perihelion", "at perihelion"},
+    {EventKind::kPlanetAphelion, "aphelion", "at aphelion"},
+    {EventKind::kStarConjunction, "star-conjunction", ""},
+    {EventKind::kOccultation, "occultation", "Occultation of"},
+    {EventKind::kTransit, "transit", "Transit of"},
 }};
 
 constexpr std::array<std::string_view, 11> kBodyNames = {"Sun",    "Mercury", "Venus",   "Earth", "Mars", "Jupiter",
@@ -138,8 +152,19 @@ std::string EventGroupNames() {
 
 std::string_view EventName(EventKind kind) { return RowOf(kind).name; }
 
+// The star of a star-conjunction, by its index in ZodiacStars(); words gives its name in words
+// ("Aldebaran"), else the built-in list's ("ALDEBARA").
+std::string StarName(std::int16_t star, bool words) {
+  const auto stars = events::ZodiacStars();
+  if (star < 0 || static_cast<std::size_t>(star) >= stars.size()) return "?";
+  const events::ZodiacStar& s = stars[static_cast<std::size_t>(star)];
+  return std::string(words ? s.name : s.catalogName);
+}
+
 std::string EventObject(const PhenomenonRow& row) {
+  if (row.kind == EventKind::kOccultation && !row.name.empty()) return row.name;
   std::string object = Upper(BodyName(row.body));
+  if (row.kind == EventKind::kStarConjunction) return object + "/" + StarName(row.otherBody, false);
   if (row.otherBody >= 0) object += "/" + Upper(BodyName(row.otherBody));
   return object;
 }
@@ -158,6 +183,8 @@ std::string EventWords(const PhenomenonRow& row) {
     case EventKind::kMoonConjunction: return "Moon " + NorthOrSouth(row.value) + " of " + BodyName(row.body);
     case EventKind::kPlanetConjunction:
       return BodyName(row.body) + " " + NorthOrSouth(row.value) + " of " + BodyName(row.otherBody);
+    case EventKind::kStarConjunction:
+      return BodyName(row.body) + " " + NorthOrSouth(row.value) + " of " + StarName(row.otherBody, true);
     case EventKind::kConjunction:
     case EventKind::kInferiorConjunction:
     case EventKind::kSuperiorConjunction:
@@ -173,6 +200,17 @@ std::string EventWords(const PhenomenonRow& row) {
                                                                                : "umbral ";
       return type + " " + std::string(kind.words) + ", " + which + "magnitude " + Fixed(row.value, 3);
     }
+    case EventKind::kOccultation: {
+      // "Occultation of Regulus, total, least distance 0.412": the name as a word.
+      std::string name = row.name.empty() ? BodyName(row.body) : row.name;
+      for (std::size_t i = 1; i < name.size(); ++i) {
+        if (name[i] >= 'A' && name[i] <= 'Z' && name[i - 1] != ' ') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+      }
+      return std::string(kind.words) + " " + name + ", " + (row.total ? "total" : "partial") +
+             ", least distance " + Fixed(row.value, 3);
+    }
+    case EventKind::kTransit:
+      return std::string(kind.words) + " " + BodyName(row.body) + ", least separation " + Fixed(row.value, 1) + "\"";
     default: break;
   }
   std::string words = BodyName(row.body) + " " + std::string(kind.words);
@@ -180,6 +218,10 @@ std::string EventWords(const PhenomenonRow& row) {
     case EventValue::kDistanceAu: return words + ", " + Fixed(row.value, 6) + " AU";
     case EventValue::kDistanceKm: return words + ", " + Fixed(row.value, 0) + " km";
     case EventValue::kElongation: return words + " " + Fixed(row.value, 1) + "\xF8";
+    case EventValue::kLongitude: return words + ", longitude " + Fixed(row.value, 1) + "\xF8";
+    case EventValue::kDeclination: return words + ", declination " + (row.value >= 0.0 ? "+" : "-") +
+                                          Fixed(std::fabs(row.value), 1) + "\xF8";
+    case EventValue::kVisualMagnitude: return words + ", magnitude " + Fixed(row.value, 1);
     default: return words;
   }
 }

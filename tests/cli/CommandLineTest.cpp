@@ -552,7 +552,7 @@ TEST(CommandLineErrors, MessagesAndStatus) {
     const char* message;
   };
   const Case cases[] = {
-      {{"planets"}, "deskeph: unknown report 'planets'"},
+      {{"planet"}, "deskeph: unknown report 'planet'"},
       {{"--frobnicate", "sidereal"}, "deskeph: unknown option '--frobnicate'"},
       {{"-x", "sidereal"}, "deskeph: unknown option '-x'"},
       {{"--l", "3", "sidereal"}, "deskeph: ambiguous option '--l'"},
@@ -638,7 +638,7 @@ TEST(CommandLineHelp, UsageAndVersion) {
     for (const char* word : {"apparent", "astrometric", "heliocentric", "barycentric", "physical", "sidereal",
                              "riseset", "navigation", "daily", "--start", "--interval", "--lines", "--lat", "--lon",
                              "--zone", "--catalog", "--defaults", "--format", "--output", "--year", "--rotation",
-                             "--twilight"}) {
+                             "--twilight", "moon", "stars"}) {
       EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
   }

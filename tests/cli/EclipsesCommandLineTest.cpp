@@ -40,11 +40,11 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
       {"eclipses --days many", "deskeph: --days 'many'"},
       {"eclipses --days 401", "deskeph: --days '401'"},
       {"eclipses --format records", "deskeph: --format 'records'"},
-      {"eclipses --format svg", "deskeph: --format 'svg'"},
+      {"eclipses --format svg --year 2024 --start 2024-03-20 --days 10", "deskeph: --format svg: the window"},
       {"eclipses SUN", "deskeph: the eclipses report takes no object"},
-      {"sidereal --days 3", "deskeph: --days is not for the sidereal report (it is for events, eclipses)"},
+      {"sidereal --days 3", "deskeph: --days is not for the sidereal report (it is for events, eclipses, occultations, transits)"},
       {"eclipses --output e.txt", "deskeph: --output is not for the eclipses report"},
-      {"eclipses --only phases", "deskeph: --only is not for the eclipses report (it is for events)"},
+      {"eclipses --only phases", "deskeph: --only is not for the eclipses report (it is for events, occultations)"},
       {"sidereal --format ics", "deskeph: --format 'ics'"},
       {"eclipses --start 2024-13-01", "deskeph: --start '2024-13-01'"},
   };
@@ -59,7 +59,7 @@ TEST_F(EclipsesProcess, BadInputIsRefusedWithNothingOnStandardOutput) {
 TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
   const std::string header =
       "julian_date_tdt,date_time_ut,eclipse,type,magnitude,umbral_magnitude,gamma,latitude,longitude,"
-      "central_duration_s,p1,u1,u2,u3,u4,p4";
+      "central_duration_s,p1,u1,u2,u3,u4,p4,saros";
   const std::string localHeader =
       ",local_visible,local_c1,local_c2,local_max,local_c3,local_c4,local_magnitude,local_obscuration,"
       "local_altitude_max,local_type";
@@ -82,15 +82,17 @@ TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
       EXPECT_TRUE(fields[12].empty() || !solar) << lines[i];  // u2 and u3 for a lunar eclipse only
       EXPECT_EQ(fields[10].size(), 20u) << lines[i];     // p1 as YYYY-MM-DDTHH:MM:SSZ
       EXPECT_EQ(fields[10].back(), 'Z') << lines[i];
+      // The Saros series, as swetest gives them: 2024 Mar 25 113, Apr 8 139, Sep 18 118, Oct 2 144.
+      EXPECT_EQ(fields[16], std::vector<std::string>({"113", "139", "118", "144"})[i - 1]) << lines[i];
       if (local) {
-        EXPECT_TRUE(fields[16] == "yes" || fields[16] == "no") << lines[i];
+        EXPECT_TRUE(fields[17] == "yes" || fields[17] == "no") << lines[i];
         // The altitude at the maximum; none where the penumbra passes by (October 2 at Dallas).
-        EXPECT_EQ(fields[24].empty(), solar && fields[19].empty()) << lines[i];
-        if (fields[16] == "yes") {
-          EXPECT_FALSE(fields[24].empty()) << lines[i];
+        EXPECT_EQ(fields[25].empty(), solar && fields[20].empty()) << lines[i];
+        if (fields[17] == "yes") {
+          EXPECT_FALSE(fields[25].empty()) << lines[i];
         }
         if (!solar) {
-          EXPECT_EQ(fields[17] + fields[19] + fields[22], "") << lines[i];
+          EXPECT_EQ(fields[18] + fields[20] + fields[23], "") << lines[i];
         }
       }
     }
@@ -98,9 +100,29 @@ TEST_F(EclipsesProcess, CsvColumnsGlobalAndLocal) {
     if (local) {
       const std::vector<std::string> april = Split(lines[2], ",");
       ASSERT_EQ(april[3], "total");
-      for (int i : {17, 18, 19, 20, 21}) EXPECT_FALSE(april[i].empty()) << i;
+      for (int i : {18, 19, 20, 21, 22}) EXPECT_FALSE(april[i].empty()) << i;
     }
   }
+}
+
+// Madrid sees the total eclipse of 2026 Aug 12 from just outside the path: a partial phase
+// covering 0.9998 of the Sun's disc, printed 0.999, not 1.000; the heading names the Saros series
+// (126, as swetest gives it), and so does the calendar.
+TEST_F(EclipsesProcess, APartialPhaseNeverPrintsOneAndTheSarosIsNamed) {
+  const Process run = Run(kProgram + " eclipses --year 2026 --lat 40.42 --lon -3.70 --zone 0");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.out.find("2026 Aug 12 17:46  Solar eclipse, total, Saros 126\n"), std::string::npos) << run.out;
+  const std::size_t august = run.out.find("2026 Aug 12 17:46");
+  const std::size_t line = run.out.find("  Magnitude at maximum", august);
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_EQ(run.out.substr(line, run.out.find('\n', line) - line),
+            "  Magnitude at maximum  0.999  obscuration 0.999");
+  const Process csv = Run(kProgram + " eclipses --year 2026 --lat 40.42 --lon -3.70 --zone 0 --format csv");
+  EXPECT_NE(csv.out.find(",0.9998"), std::string::npos) << csv.out;  // the csv keeps the number
+  const Process ics = Run(kProgram + " eclipses --year 2026 --format ics");
+  std::string unfolded = ics.out;
+  for (std::size_t fold; (fold = unfolded.find("\r\n ")) != std::string::npos;) unfolded.erase(fold, 3);
+  EXPECT_NE(unfolded.find("gamma 0.8977\\, Saros 126\\,"), std::string::npos) << unfolded;
 }
 
 TEST_F(EclipsesProcess, CalendarIsFoldedCrLfAndTheSameEveryTime) {
@@ -319,8 +341,8 @@ TEST_F(EclipsesProcess, TheKindSeenAtThePlaceIsNamed) {
     const std::string kind = std::string(c.kind) == "none" ? "; none at the place" : std::string("; ") + c.kind + " at the place";
     EXPECT_NE(unfolded.find(kind), std::string::npos) << c.where << "\n" << unfolded;
     // From C1 to C4 where there are contacts, in the csv's UT.
-    const std::string c1 = fields[17];
-    const std::string c4 = fields[21];
+    const std::string c1 = fields[18];
+    const std::string c4 = fields[22];
     if (!c1.empty()) {
       auto compact = [](std::string t) {
         std::string out;

@@ -65,8 +65,8 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
       {"events MARS", "the events report takes no object"},
       {"events --output e.txt", "--output is not for the events report (it is for apparent, "},
       {"events --defaults /nonexistent", "--defaults '/nonexistent': No such file"},
-      {"apparent MARS --days 3", "--days is not for the apparent report (it is for events, eclipses)"},
-      {"apparent MARS --only phases", "--only is not for the apparent report (it is for events)"},
+      {"apparent MARS --days 3", "--days is not for the apparent report (it is for events, eclipses, occultations, transits)"},
+      {"apparent MARS --only phases", "--only is not for the apparent report (it is for events, occultations)"},
       {"apparent MARS --format ics", "--format 'ics'"},
   };
   for (const Case& c : cases) {
@@ -173,6 +173,16 @@ TEST_F(EventsProcess, TextLinesAreTheirCsvRows) {
         std::snprintf(rounded, sizeof rounded, "%.1f\u00B0", value);
       } else if (row[2] == "solar-eclipse" || row[2] == "lunar-eclipse") {
         std::snprintf(rounded, sizeof rounded, "magnitude %.3f", value);
+      } else if (row[2] == "moon-ascending-node" || row[2] == "moon-descending-node") {
+        std::snprintf(rounded, sizeof rounded, "longitude %.1f\u00B0", value);
+      } else if (row[2] == "moon-north-declination" || row[2] == "moon-south-declination") {
+        std::snprintf(rounded, sizeof rounded, "declination %+.1f\u00B0", value);
+      } else if (row[2] == "greatest-brilliancy") {
+        std::snprintf(rounded, sizeof rounded, "magnitude %.1f", value);
+      } else if (row[2] == "occultation") {
+        std::snprintf(rounded, sizeof rounded, "least distance %.3f", value);
+      } else if (row[2] == "transit") {
+        std::snprintf(rounded, sizeof rounded, "least separation %.1f\"", value);
       } else {
         std::snprintf(rounded, sizeof rounded, "%.1f\u00B0 %s", std::fabs(value), value >= 0.0 ? "N" : "S");
       }

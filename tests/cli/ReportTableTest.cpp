@@ -91,7 +91,8 @@ std::vector<std::string> OptionArguments(Option option) {
     case Option::kExact: return {"--exact"};
     case Option::kTopocentric: return {"--topocentric"};
     case Option::kDays: return {"--days", "20"};
-    case Option::kOnly: return {"--only", "phases"};
+    case Option::kOnly: return {"--only", "planets"};  // a group of events and of occultations
+    case Option::kMagnitude: return {"--mag", "2"};
     case Option::kFormat:
     case Option::kHelp:
     case Option::kVersion: break;
@@ -158,7 +159,8 @@ TEST_F(ReportTableTest, EveryOwnOptionIsUsedOrRefused) {
       // The daylight chart is of the twilight table.
       const bool chart = format == OutputFormat::kSvg && report.kind == ReportKind::kRiseSet;
       const std::vector<std::string> args = chart ? With(base, {"--twilight"}) : base;
-      const CliResult text = RunCli(args);
+      // The report's text (nothing, refused, for a report that is a picture alone).
+      const CliResult text = RunCli(With(args, {"--format", "text"}));
       const CliResult run = RunCli(With(args, {"--format", name}));
       if (Has(report.formats, format)) {
         EXPECT_EQ(run.status, 0) << run.errors;
@@ -266,7 +268,10 @@ TEST_F(ReportTableTest, TheManPageNamesEveryReportOptionAndCsvColumn) {
       if (Has(report.own, option)) variants.push_back(OptionArguments(option));
     }
     if (report.kind == ReportKind::kRiseSet) variants.push_back({"--exact", "--twilight"});
-    if (report.kind == ReportKind::kEclipses) variants.push_back({"--lat", "30", "--lon", "-100"});
+    if (report.kind == ReportKind::kEclipses || report.kind == ReportKind::kOccultations ||
+        report.kind == ReportKind::kTransits) {
+      variants.push_back({"--lat", "30", "--lon", "-100"});
+    }
     for (const std::vector<std::string>& variant : variants) {
       const CliResult run = RunCli(With(With(BaseArguments(report), {"--format", "csv"}), variant));
       ASSERT_EQ(run.status, 0) << run.errors;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -145,6 +146,46 @@ TEST(Eclipses, SolarEclipsesOfEachTypeAgreeWithSwetest) {
     }
     EXPECT_FALSE(row->umbralMagnitude) << what;
   }
+}
+
+// The canons' definitions computed from DE200 by tools/eclipse_canon_reference.py
+// (tests/fixtures/eclipses_canon.txt): the magnitudes of the total and annular eclipses, central
+// and not (the four non-central ones of the century among them), and the lunar greatest eclipse
+// as the least angle from the shadow axis, for the eclipses of a few years.
+TEST(Eclipses, MagnitudesAndLunarGreatestEclipseAsTheCanonsDefineThem) {
+  std::ifstream in(std::string(DESKEPH_FIXTURE_DIR) + "/eclipses_canon.txt");
+  ASSERT_TRUE(in);
+  const std::vector<int> years = {1967, 1987, 2014, 2024, 2043, 2052};
+  std::map<int, std::vector<std::vector<std::string>>> byYear;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> f;
+    for (std::string w; words >> w;) f.push_back(w);
+    if (f.size() == 5 && f[0] != "#") byYear[std::stoi(f[1].substr(0, 4))].push_back(f);
+  }
+  int nonCentral = 0;
+  for (int year : years) {
+    YearSky sky(year);
+    const EclipseList list = sky.Year(year);
+    ASSERT_FALSE(byYear[year].empty()) << year;
+    for (const auto& f : byYear[year]) {
+      const bool solar = f[0] == "solar";
+      const double jd = std::stod(f[3]);
+      const EclipseRow* found = nullptr;
+      for (const EclipseRow& row : list.rows) {
+        if ((row.kind == EclipseKind::kSolar) == solar && std::fabs(row.jd - jd) < 0.5) found = &row;
+      }
+      ASSERT_NE(found, nullptr) << f[1];
+      if (solar) {
+        EXPECT_EQ(found->central, f[2] == "central") << f[1];
+        EXPECT_NEAR(found->magnitude, std::stod(f[4]), 0.0002) << f[1];
+        nonCentral += f[2] == "non-central" ? 1 : 0;
+      } else {
+        EXPECT_NEAR(found->jd, jd, 2.0 * kSecond) << f[1];
+      }
+    }
+  }
+  EXPECT_EQ(nonCentral, 4);
 }
 
 TEST(Eclipses, LunarEclipsesOfEachTypeAgreeWithSwetest) {

@@ -18,6 +18,7 @@
 #include "ephemeris/YearFile.h"
 #include "events/EclipticPlace.h"
 #include "views/EventsViews.h"
+#include "reports/PhysicalEphemeris.h"
 
 namespace deskeph::events {
 namespace {
@@ -44,7 +45,9 @@ struct YearPlaces {
     places = std::make_unique<ephemeris::PlaceComputation>(*ephemeris, *precessionNutation, stars);
   }
   std::vector<PhenomenonRow> Find(double start, double end, const EventGroups& groups = {}) {
-    return FindPhenomena(*places, *ephemeris, start, end, groups);
+    return FindPhenomena(*places, *ephemeris, start, end, groups, [this](std::int16_t body, double jd) {
+      return reports::PhysicalMagnitude(*ephemeris, *precessionNutation, jd, body);
+    });
   }
   ephemeris::SilentMessageSink sink;
   NoStars stars;
@@ -95,7 +98,11 @@ Reference ReadReference(int year) {
 
 // How closely each kind of instant must agree with the reference, seconds: the phenomena that are
 // zeros to a second, the turns as closely as their flatness lets them be placed.
-double ToleranceSeconds(const std::string& name) {
+double ToleranceSeconds(const std::string& name, const std::string& object) {
+  const bool apsis = name == "perihelion" || name == "aphelion";
+  if (apsis && (object == "MERCURY" || object == "VENUS" || object == "MARS")) return 60.0;
+  if ((apsis && object != "EARTH") || name == "greatest-brilliancy") return 3600.0;
+  if (name == "moon-north-declination" || name == "moon-south-declination") return 60.0;
   if (name == "perigee" || name == "apogee") return 60.0;
   if (name == "perihelion" || name == "aphelion" || name.rfind("greatest-elongation", 0) == 0) return 600.0;
   if (name.rfind("station", 0) == 0) return 1800.0;
@@ -105,6 +112,7 @@ double ToleranceSeconds(const std::string& name) {
 double ValueTolerance(const std::string& name) {
   if (name == "perigee" || name == "apogee") return 0.01;  // km
   if (name == "perihelion" || name == "aphelion" || name == "opposition") return 1.0e-8;  // AU
+  if (name == "greatest-brilliancy") return 1.0e-4;  // magnitudes
   return 1.0e-5;  // degrees
 }
 
@@ -133,7 +141,7 @@ TEST_P(PhenomenaOfAYear, AgreeWithTheDe200Reference) {
     ASSERT_EQ(ours.size(), events.size()) << year << " " << key.first << " " << key.second;
     for (std::size_t i = 0; i < events.size(); ++i) {
       const double seconds = std::fabs(ours[i]->jd - events[i].jd) / kSecond;
-      EXPECT_LE(seconds, ToleranceSeconds(key.first)) << year << " " << key.first << " " << key.second << " "
+      EXPECT_LE(seconds, ToleranceSeconds(key.first, key.second)) << year << " " << key.first << " " << key.second << " "
                                                       << events[i].jd;
       worst[key.first] = std::max(worst[key.first], seconds);
       if (std::isnan(events[i].value)) {
@@ -153,7 +161,8 @@ TEST_P(PhenomenaOfAYear, AgreeWithTheDe200Reference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Years, PhenomenaOfAYear,
-                         ::testing::Values(1960, 1965, 1975, 1985, 1991, 2000, 2010, 2020, 2027, 2035, 2045, 2049));
+                         ::testing::Values(1960, 1965, 1966, 1975, 1985, 1988, 1989, 1991, 2000, 2010, 2020, 2027,
+                                           2035, 2041, 2045, 2049));
 
 // A short window around an event finds it when the event lies in its first or last day, and in
 // windows at the very edges of the span the search neither fails nor invents events.
@@ -173,14 +182,14 @@ TEST(PhenomenaWindows, EventsInTheFirstAndLastDaysOfAWindowAreFound) {
     for (const ReferenceEvent& event : reference.events) byName[event.name + " " + event.object].push_back(event);
     for (const auto& [name, events] : byName) {
       for (const ReferenceEvent* event : {&events.front(), &events.back()}) {
-        const double least = 2.0 * ToleranceSeconds(event->name) * kSecond;
+        const double least = 2.0 * ToleranceSeconds(event->name, event->object) * kSecond;
         for (const Case& c : cases) {
           const double before = std::max(c.before, least);
           const double after = std::max(c.after, least);
           const std::vector<PhenomenonRow> rows = places.Find(event->jd - before, event->jd + after);
           const auto hit = std::count_if(rows.begin(), rows.end(), [&](const PhenomenonRow& row) {
             return std::string(cli::EventName(row.kind)) + " " + cli::EventObject(row) == name &&
-                   std::fabs(row.jd - event->jd) <= ToleranceSeconds(event->name) * kSecond;
+                   std::fabs(row.jd - event->jd) <= ToleranceSeconds(event->name, event->object) * kSecond;
           });
           EXPECT_EQ(hit, 1) << year << " " << name << " " << event->jd << " window -" << before << " +" << after;
         }
@@ -227,7 +236,7 @@ TEST(PhenomenaGroups, EachGroupGivesItsOwnEvents) {
   const std::vector<PhenomenonRow> all = places.Find(start, end);
   std::size_t total = 0;
   for (EventGroup group : {EventGroup::kPhases, EventGroup::kSeasons, EventGroup::kApsides, EventGroup::kPlanets,
-                           EventGroup::kMoon}) {
+                           EventGroup::kMoon, EventGroup::kStars}) {
     EventGroups groups;
     for (bool& on : groups.on) on = false;
     groups.on[static_cast<int>(group)] = true;

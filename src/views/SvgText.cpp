@@ -1,0 +1,86 @@
+#include "views/SvgText.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/CodePage437.h"
+#include "shell/DateConversion.h"
+
+namespace deskeph::cli::svg {
+
+std::string Number(double x) { return Fixed(x, 2); }
+
+std::string Fixed(double x, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, x);
+  // No "-0.00": a coordinate that rounds to zero is written as zero.
+  std::string result = text;
+  if (result.front() == '-' && result.find_first_not_of("-0.") == std::string::npos) result.erase(0, 1);
+  return result;
+}
+
+std::string Angle(double degrees, char positive, char negative) {
+  const long minutes = std::lround(std::fabs(degrees) * 60.0);
+  char text[48];
+  std::snprintf(text, sizeof text, "%ld\u00b0%02ld\u2032 %c", minutes / 60, minutes % 60,
+                degrees < 0.0 && minutes != 0 ? negative : positive);
+  return text;
+}
+
+std::string ZoneText(int zone) {
+  if (zone == 0) return "UT";
+  char text[24];
+  std::snprintf(text, sizeof text, "UT%s%d", zone > 0 ? "+" : "\u2212", zone > 0 ? zone : -zone);
+  return text;
+}
+
+std::string XmlText(std::string_view cp437) {
+  const std::string utf8 = platform::Cp437ToUtf8(cp437);
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+std::string ZoneDateTime(double jdUt, int zone, bool seconds) {
+  const double half = seconds ? 0.5 / 86400.0 : 30.0 / 86400.0;
+  const shell::CalendarDate date = shell::JulianToCalendar(jdUt + zone / 24.0 + half);
+  const long total = static_cast<long>(date.hours * 3600.0);
+  char text[64];
+  if (seconds) {
+    std::snprintf(text, sizeof text, "%d %.3s %d %02ld:%02ld:%02ld", static_cast<int>(date.year),
+                  date.monthName.data(), static_cast<int>(date.day), total / 3600, total / 60 % 60, total % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%d %.3s %d %02ld:%02ld", static_cast<int>(date.year), date.monthName.data(),
+                  static_cast<int>(date.day), total / 3600, total / 60 % 60);
+  }
+  return text;
+}
+
+std::string ZoneDay(double jdUt, int zone) {
+  const shell::CalendarDate date = shell::JulianToCalendar(jdUt + zone / 24.0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%d %.3s %d", static_cast<int>(date.year), date.monthName.data(),
+                static_cast<int>(date.day));
+  return text;
+}
+
+std::string OpenDocument(double widthMm, double heightMm, const std::string& title) {
+  const std::string w = Fixed(widthMm, 0), h = Fixed(heightMm, 0);
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "mm\" height=\"" + h + "mm\" viewBox=\"0 0 " + w +
+         " " + h + "\" font-family=\"DejaVu Sans, Helvetica, Arial, sans-serif\" fill=\"#000000\">\n";
+  svg += "<title>" + title + "</title>\n";
+  svg += "<rect x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
+  return svg;
+}
+
+}  // namespace deskeph::cli::svg
