@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ephemeris/PlaceComputation.h"
+#include "catalog/ZodiacStars.h"
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "events/Phenomena.h"
@@ -25,6 +26,8 @@ void Phenomena(benchmark::State& state, int group) {
   NoStars stars;
   ephemeris::PlaceComputation places(ephemeris, precessionNutation, stars);
   events::EventGroups groups;
+  const auto zodiac = catalog::ZodiacStars();
+  groups.zodiacStars.assign(zodiac.begin(), zodiac.end());
   if (group >= 0) {
     for (bool& on : groups.on) on = false;
     groups.on[group] = true;

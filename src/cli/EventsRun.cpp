@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "catalog/ZodiacStars.h"
 #include "cli/OccultationTargets.h"
 #include "cli/ReportRun.h"
 #include "ephemeris/DayNumber.h"
@@ -55,6 +56,8 @@ RunResult EventsRun(const RunRequest& request) {
 
   reports::ReportObjects& objects = request.objects;
   groups.occultationTargets = OccultationTargets(objects.catalog, true, true, kFirstMagnitude);
+  const auto stars = catalog::ZodiacStars();
+  groups.zodiacStars.assign(stars.begin(), stars.end());
   const std::vector<PhenomenonRow> rows =
       events::FindPhenomena(objects.places, objects.ephemeris, start + dayT, end + dayT, groups,
                             [&objects](std::int16_t body, double jd) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 #include <unordered_map>
 
 #include "ephemeris/Geometry.h"
@@ -95,8 +96,9 @@ class AlmanacSearch {
 
   // The body's longitude less the star's: for the Moon it only grows, by 10 to 15 degrees a day;
   // a planet's moves as the planet's conjunctions with another planet do, whose search it shares.
-  void StarConjunctions() {
-    const auto stars = ZodiacStars();
+  void StarConjunctions(std::span<const ZodiacStar> stars) {
+    stars_ = stars;
+    starPlaces_.assign(stars.size(), {});
     for (std::size_t s = 0; s < stars.size(); ++s) {
       for (std::int16_t body : kStarBodies) {
         const TimeFunction f = [this, s, body](double jd) {
@@ -130,12 +132,12 @@ class AlmanacSearch {
 
   // The star's apparent ecliptic place of date, kept by date as the bodies' are.
   const StarPlace& StarAt(std::size_t star, double jd) {
-    auto& kept = stars_[star];
+    auto& kept = starPlaces_[star];
     const auto found = kept.find(jd);
     if (found != kept.end()) return found->second;
     StarPlace place{kNaN, kNaN};
     if (Inside(jd)) {
-      const ephemeris::StarPlaceData& d = ZodiacStars()[star].data;
+      const ephemeris::StarPlaceData& d = stars_[star].data;
       double ra = 0.0, dec = 0.0;
       places_.ApparentStarPlace(jd, ephemeris::kEarth, d.ra, d.dec, d.pmRa, d.pmDec, d.parallax, d.radialVelocity, ra,
                                 dec, kFull);
@@ -154,7 +156,8 @@ class AlmanacSearch {
   SearchWindow window_;
   SearchWindow turnWindow_;
   std::vector<PhenomenonRow>& rows_;
-  std::unordered_map<double, StarPlace> stars_[6];
+  std::span<const ZodiacStar> stars_;
+  std::vector<std::unordered_map<double, StarPlace>> starPlaces_;  // by star, kept by date
 };
 
 }  // namespace
@@ -168,7 +171,7 @@ void FindAlmanacPhenomena(PlaceProvider& kept, ephemeris::PlaceComputation& plac
     if (magnitude) search.GreatestBrilliancy(magnitude);
     search.PlanetApsides();
   }
-  if (groups.Has(EventGroup::kStars)) search.StarConjunctions();
+  if (groups.Has(EventGroup::kStars)) search.StarConjunctions(groups.zodiacStars);
 }
 
 }  // namespace deskeph::events

@@ -14,6 +14,7 @@
 #include "ephemeris/StoredEphemeris.h"
 #include "events/Eclipses.h"
 #include "events/Occultations.h"
+#include "events/ZodiacStars.h"
 
 namespace deskeph::events {
 
@@ -61,7 +62,7 @@ enum class EventValue : std::uint8_t {
 // One phenomenon. body is the row's object (a BodyId: the Moon for the phases, the Sun for the
 // seasons, the Earth for perihelion and aphelion, the planet otherwise); otherBody the second
 // planet of a planet-conjunction (the outer one), the star of a star-conjunction (its index in
-// ZodiacStars(), ZodiacStars.h), -1 else. An eclipse's body is the one eclipsed
+// EventGroups::zodiacStars), -1 else. An eclipse's body is the one eclipsed
 // and its type is eclipseType (kPartial for the other kinds, where it means nothing). An
 // occultation's body is the planet or the star (-slot) hidden, name its name, total its type.
 struct PhenomenonRow {
@@ -82,6 +83,7 @@ EventValue ValueOf(EventKind kind);
 struct EventGroups {
   bool on[kEventGroupCount] = {true, true, true, true, true, false, true, false, false};
   std::vector<OccultationTarget> occultationTargets;  // the bodies of kOccultations
+  std::vector<ZodiacStar> zodiacStars;                // the stars of kStars (catalog/ZodiacStars.h)
   bool Has(EventGroup group) const { return on[static_cast<int>(group)]; }
 };
 

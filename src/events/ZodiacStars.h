@@ -1,9 +1,9 @@
 // The bright stars near the ecliptic that the Moon and the planets are seen to pass: Aldebaran,
-// Pollux, Regulus, Spica, Antares, and Alcyone for the Pleiades. Their catalog data are those of
-// the built-in star list (catalog/BuiltInStars.h), found there by proper name.
+// Pollux, Regulus, Spica, Antares, and Alcyone for the Pleiades, as the star conjunctions of the
+// phenomena take them (EventGroups::zodiacStars). Their catalog data are those of the built-in
+// star list, found there by proper name (catalog/ZodiacStars.h).
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "ephemeris/PlaceComputation.h"
@@ -15,8 +15,5 @@ struct ZodiacStar {
   std::string_view name;         // in words: "Aldebaran"
   ephemeris::StarPlaceData data;
 };
-
-// The six stars, in increasing right ascension.
-std::span<const ZodiacStar> ZodiacStars();
 
 }  // namespace deskeph::events

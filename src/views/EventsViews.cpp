@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "events/ZodiacStars.h"
+#include "catalog/ZodiacStars.h"
 #include "shell/DateConversion.h"
 #include "views/CsvTable.h"
 #include "views/EclipseViews.h"
@@ -152,10 +152,10 @@ std::string EventGroupNames() {
 
 std::string_view EventName(EventKind kind) { return RowOf(kind).name; }
 
-// The star of a star-conjunction, by its index in ZodiacStars(); words gives its name in words
+// The star of a star-conjunction, by its index in the zodiac stars (catalog/ZodiacStars.h); words gives its name in words
 // ("Aldebaran"), else the built-in list's ("ALDEBARA").
 std::string StarName(std::int16_t star, bool words) {
-  const auto stars = events::ZodiacStars();
+  const auto stars = catalog::ZodiacStars();
   if (star < 0 || static_cast<std::size_t>(star) >= stars.size()) return "?";
   const events::ZodiacStar& s = stars[static_cast<std::size_t>(star)];
   return std::string(words ? s.name : s.catalogName);

@@ -51,16 +51,16 @@ std::string XmlText(std::string_view cp437) {
 }
 
 std::string ZoneDateTime(double jdUt, int zone, bool seconds) {
-  const double half = seconds ? 0.5 / 86400.0 : 30.0 / 86400.0;
-  const shell::CalendarDate date = shell::JulianToCalendar(jdUt + zone / 24.0 + half);
-  const long total = static_cast<long>(date.hours * 3600.0);
+  const shell::DateAndClock t = shell::RoundedDateAndClock(jdUt + zone / 24.0, seconds ? 1000 : 60000);
   char text[64];
   if (seconds) {
-    std::snprintf(text, sizeof text, "%d %.3s %d %02ld:%02ld:%02ld", static_cast<int>(date.year),
-                  date.monthName.data(), static_cast<int>(date.day), total / 3600, total / 60 % 60, total % 60);
+    std::snprintf(text, sizeof text, "%lld %.3s %lld %02lld:%02lld:%02lld", static_cast<long long>(t.year),
+                  std::string(t.monthName).c_str(), static_cast<long long>(t.day), static_cast<long long>(t.hour),
+                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
   } else {
-    std::snprintf(text, sizeof text, "%d %.3s %d %02ld:%02ld", static_cast<int>(date.year), date.monthName.data(),
-                  static_cast<int>(date.day), total / 3600, total / 60 % 60);
+    std::snprintf(text, sizeof text, "%lld %.3s %lld %02lld:%02lld", static_cast<long long>(t.year),
+                  std::string(t.monthName).c_str(),
+                  static_cast<long long>(t.day), static_cast<long long>(t.hour), static_cast<long long>(t.minute));
   }
   return text;
 }

@@ -16,6 +16,7 @@
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/StoredEphemeris.h"
 #include "ephemeris/YearFile.h"
+#include "catalog/ZodiacStars.h"
 #include "events/EclipticPlace.h"
 #include "views/EventsViews.h"
 #include "reports/PhysicalEphemeris.h"
@@ -44,7 +45,10 @@ struct YearPlaces {
     precessionNutation = std::make_unique<ephemeris::PrecessionNutation>();
     places = std::make_unique<ephemeris::PlaceComputation>(*ephemeris, *precessionNutation, stars);
   }
-  std::vector<PhenomenonRow> Find(double start, double end, const EventGroups& groups = {}) {
+  // The groups with the zodiac's stars of the built-in list, as the events report gives them.
+  std::vector<PhenomenonRow> Find(double start, double end, EventGroups groups = {}) {
+    const auto zodiac = catalog::ZodiacStars();
+    groups.zodiacStars.assign(zodiac.begin(), zodiac.end());
     return FindPhenomena(*places, *ephemeris, start, end, groups, [this](std::int16_t body, double jd) {
       return reports::PhysicalMagnitude(*ephemeris, *precessionNutation, jd, body);
     });

@@ -1,11 +1,11 @@
-#include "events/ZodiacStars.h"
+#include "catalog/ZodiacStars.h"
 
 #include <array>
 
 #include "catalog/BuiltInStars.h"
 #include "catalog/CatalogStar.h"
 
-namespace deskeph::events {
+namespace deskeph::catalog {
 
 namespace {
 
@@ -13,13 +13,13 @@ constexpr std::array<std::string_view, 6> kCatalogNames = {"ALCYONE", "ALDEBARA"
                                                            "ANTARES"};
 constexpr std::array<std::string_view, 6> kNames = {"Alcyone", "Aldebaran", "Pollux", "Regulus", "Spica", "Antares"};
 
-std::array<ZodiacStar, 6> Found() {
-  std::array<ZodiacStar, 6> stars{};
+std::array<events::ZodiacStar, 6> Found() {
+  std::array<events::ZodiacStar, 6> stars{};
   for (std::size_t i = 0; i < stars.size(); ++i) {
     stars[i].catalogName = kCatalogNames[i];
     stars[i].name = kNames[i];
-    for (const catalog::CatalogStar& star : catalog::BuiltInStars()) {
-      if (catalog::NameText(star.name2) != kCatalogNames[i]) continue;
+    for (const CatalogStar& star : BuiltInStars()) {
+      if (NameText(star.name2) != kCatalogNames[i]) continue;
       stars[i].data = {star.ra,       star.dec, star.pmRa, star.pmDec, static_cast<double>(star.parallax),
                        static_cast<double>(star.radialVelocity), static_cast<double>(star.magnitude)};
       break;
@@ -30,9 +30,9 @@ std::array<ZodiacStar, 6> Found() {
 
 }  // namespace
 
-std::span<const ZodiacStar> ZodiacStars() {
-  static const std::array<ZodiacStar, 6> stars = Found();
+std::span<const events::ZodiacStar> ZodiacStars() {
+  static const std::array<events::ZodiacStar, 6> stars = Found();
   return stars;
 }
 
-}  // namespace deskeph::events
+}  // namespace deskeph::catalog
