@@ -52,15 +52,20 @@ std::string ZoneTime(double ut, int zone, bool seconds) {
   return text;
 }
 
-namespace {
-
-std::string_view TypeName(EclipseType type) { return EclipseTypeName(type); }
-
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
+
+// Degrees with a hemisphere letter: "25.29 N", "104.14 W".
+std::string Hemisphere(double degrees, char positive, char negative) {
+  return Format("%.2f", std::fabs(degrees)) + ' ' + (degrees < 0.0 ? negative : positive);
+}
+
+namespace {
+
+std::string_view TypeName(EclipseType type) { return EclipseTypeName(type); }
 
 // The kind at the place as the views write it: partial, annular, total, penumbral, or none.
 std::string LocalTypeName(const EclipseRow& row) {
@@ -77,11 +82,6 @@ std::string PlaceTag(const ephemeris::GeodeticPlace& place) {
 std::string Fraction(double value, bool belowOne) {
   const std::string text = Format("%.3f", value);
   return belowOne && text == "1.000" ? "0.999" : text;
-}
-
-// Degrees with a hemisphere letter: "25.29 N", "104.14 W".
-std::string Hemisphere(double degrees, char positive, char negative) {
-  return Format("%.2f", std::fabs(degrees)) + ' ' + (degrees < 0.0 ? negative : positive);
 }
 
 std::string Duration(double seconds) {

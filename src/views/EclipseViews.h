@@ -45,6 +45,11 @@ std::string ZoneTime(double ut, int zone, bool seconds);
 std::string CalendarTime(double ut);
 std::string CalendarText(std::string_view text);
 
+// One number in a printf format ("%.4f"), and degrees with a hemisphere letter ("25.29 N",
+// "104.14 W"): for the texts of the phenomena.
+std::string Format(const char* format, double value);
+std::string Hemisphere(double degrees, char positive, char negative);
+
 // UT as YYYY-MM-DDTHH:MM:SSZ, rounded to the second; for the csv contacts.
 std::string UtcSecond(double utJulianDate);
 

@@ -18,16 +18,6 @@ using events::OccultationRow;
 
 double UtOf(const OccultationRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-std::string Hemisphere(double degrees, char positive, char negative) {
-  return Format("%.2f", std::fabs(degrees)) + ' ' + (degrees < 0.0 ? negative : positive);
-}
-
 std::string Line(const char* format, const char* label, double ut, int zone, const std::string& rest) {
   char text[128];
   std::snprintf(text, sizeof text, format, label, ZoneTime(ut, zone, true).c_str());

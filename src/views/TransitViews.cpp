@@ -17,12 +17,6 @@ using events::TransitRow;
 
 double UtOf(const TransitRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 std::string Title(std::int16_t planet) { return planet == ephemeris::kVenus ? "Venus" : "Mercury"; }
 
 constexpr const char* kContactLabels[events::kTransitContactCount] = {
