@@ -33,6 +33,22 @@ TypedNumber Token(std::string_view line, std::string_view& token) {
   return TypedNumber::kValue;
 }
 
+// The algorithm of Fliegel and Van Flandern (here, so that the conversions below have it inline).
+inline CalendarDay GregorianOf(std::int64_t dayNumber) {
+  std::int64_t l = dayNumber + 68569;
+  const std::int64_t n = (4 * l) / 146097;
+  l = l - (146097 * n + 3) / 4;
+  const std::int64_t i = (4000 * (l + 1)) / 1461001;
+  l = l - (1461 * i) / 4 + 31;
+  const std::int64_t k = (80 * l) / 2447;
+  CalendarDay calendar;
+  calendar.day = l - (2447 * k) / 80;
+  l = k / 11;
+  calendar.month = k + 2 - 12 * l;
+  calendar.year = 100 * (n - 49) + i + l;
+  return calendar;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -80,7 +96,7 @@ CalendarDate JulianToCalendar(double julianDate) {
     date.hours = std::isfinite(j) ? std::fmod(j, 1.0) * 24.0 : 0.0;
   }
   // 64-bit intermediates: identical to 32-bit arithmetic for every date the program meets.
-  const CalendarDay calendar = CalendarOfDayNumber(whole);
+  const CalendarDay calendar = GregorianOf(whole);
   date.year = static_cast<std::int32_t>(calendar.year);
   date.month = static_cast<std::int16_t>(calendar.month);
   date.day = static_cast<std::int16_t>(calendar.day);
@@ -104,9 +120,13 @@ struct DayAndUnits {
 };
 DayAndUnits RoundedDayAndUnits(double julianDate, std::int64_t unitMilliseconds) {
   const double shifted = julianDate + 0.5;
-  auto day = static_cast<std::int64_t>(std::floor(shifted));
+  // From 0 up the truncation is the floor; the rest of the day is exact.
+  auto day = shifted >= 0.0 ? static_cast<std::int64_t>(shifted) : static_cast<std::int64_t>(std::floor(shifted));
   const std::int64_t perDay = 86400000 / unitMilliseconds;
-  std::int64_t units = std::llround((shifted - static_cast<double>(day)) * static_cast<double>(perDay));
+  const double exactUnits = (shifted - static_cast<double>(day)) * static_cast<double>(perDay);
+  // To the nearest unit, a half up (the value is 0 or more, the rest after truncation exact).
+  std::int64_t units = static_cast<std::int64_t>(exactUnits);
+  if (exactUnits - static_cast<double>(units) >= 0.5) ++units;
   if (units >= perDay) {
     units -= perDay;
     ++day;
@@ -122,7 +142,7 @@ DateAndClock RoundedDateAndClock(double julianDate, std::int64_t unitMillisecond
   if (!(std::fabs(julianDate) < 1.0e9) || unitMilliseconds < 1) return clock;
   const DayAndUnits rounded = RoundedDayAndUnits(julianDate, unitMilliseconds);
   const std::int64_t ms = rounded.units * unitMilliseconds;
-  const CalendarDay date = CalendarOfDayNumber(rounded.day);
+  const CalendarDay date = GregorianOf(rounded.day);
   clock.year = date.year;
   clock.month = date.month;
   clock.day = date.day;
@@ -142,27 +162,14 @@ CalendarDate JulianToClockDate(double julianDate, int secondDecimals) {
   // The date of JulianToCalendar stands unless the time rounds to 0 h of another day; only then
   // is the rounded day's calendar needed.
   const DayAndUnits rounded = RoundedDayAndUnits(julianDate, unit);
-  if (rounded.units != 0 || CalendarOfDayNumber(rounded.day).day == date.day) return date;
+  if (rounded.units != 0 || GregorianOf(rounded.day).day == date.day) return date;
   // Rounded up to the next day's 0 h.
   CalendarDate next = JulianToCalendar(std::floor(julianDate + 0.5) + 0.5);
   next.hours = 0.0;
   return next;
 }
 
-CalendarDay CalendarOfDayNumber(std::int64_t dayNumber) {
-  std::int64_t l = dayNumber + 68569;
-  const std::int64_t n = (4 * l) / 146097;
-  l = l - (146097 * n + 3) / 4;
-  const std::int64_t i = (4000 * (l + 1)) / 1461001;
-  l = l - (1461 * i) / 4 + 31;
-  const std::int64_t k = (80 * l) / 2447;
-  CalendarDay calendar;
-  calendar.day = l - (2447 * k) / 80;
-  l = k / 11;
-  calendar.month = k + 2 - 12 * l;
-  calendar.year = 100 * (n - 49) + i + l;
-  return calendar;
-}
+CalendarDay CalendarOfDayNumber(std::int64_t dayNumber) { return GregorianOf(dayNumber); }
 
 TypedNumber ReadTypedReal(std::string_view line, double& value) {
   std::string_view token;
