@@ -33,6 +33,22 @@ TypedNumber Token(std::string_view line, std::string_view& token) {
   return TypedNumber::kValue;
 }
 
+// The algorithm of Fliegel and Van Flandern (here, so that the conversions below have it inline).
+inline CalendarDay GregorianOf(std::int64_t dayNumber) {
+  std::int64_t l = dayNumber + 68569;
+  const std::int64_t n = (4 * l) / 146097;
+  l = l - (146097 * n + 3) / 4;
+  const std::int64_t i = (4000 * (l + 1)) / 1461001;
+  l = l - (1461 * i) / 4 + 31;
+  const std::int64_t k = (80 * l) / 2447;
+  CalendarDay calendar;
+  calendar.day = l - (2447 * k) / 80;
+  l = k / 11;
+  calendar.month = k + 2 - 12 * l;
+  calendar.year = 100 * (n - 49) + i + l;
+  return calendar;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -73,9 +89,14 @@ CalendarDate JulianToCalendar(double julianDate) {
   const double j = julianDate + 0.5;
   const std::int32_t whole = Trunc32(j);
   CalendarDate date;
-  date.hours = std::isfinite(j) ? std::fmod(j, 1.0) * 24.0 : 0.0;
+  // From 0 up, the whole days are the truncation and the rest is exact: fmod's own result.
+  if (j >= 0.0 && j < 2.0e9) {
+    date.hours = (j - static_cast<double>(whole)) * 24.0;
+  } else {
+    date.hours = std::isfinite(j) ? std::fmod(j, 1.0) * 24.0 : 0.0;
+  }
   // 64-bit intermediates: identical to 32-bit arithmetic for every date the program meets.
-  const CalendarDay calendar = CalendarOfDayNumber(whole);
+  const CalendarDay calendar = GregorianOf(whole);
   date.year = static_cast<std::int32_t>(calendar.year);
   date.month = static_cast<std::int16_t>(calendar.month);
   date.day = static_cast<std::int16_t>(calendar.day);
@@ -88,20 +109,40 @@ std::string_view MonthName(std::int64_t month) {
   return kMonthNames.substr(static_cast<std::size_t>(3 * (m - 1)), 3);
 }
 
-DateAndClock RoundedDateAndClock(double julianDate, std::int64_t unitMilliseconds) {
-  DateAndClock clock;
-  // Beyond a million years or so a calendar date means nothing (and the day count would overflow).
-  if (!(std::fabs(julianDate) < 1.0e9) || unitMilliseconds < 1) return clock;
+namespace {
+
+// The day number and the time of day in whole units of unitMilliseconds, rounded to the nearest
+// unit first and a time that rounds up to a whole day carried into the next day: the one rounding
+// of every date-and-time text. The caller has checked |julianDate| < 1e9 and unitMilliseconds >= 1.
+struct DayAndUnits {
+  std::int64_t day;
+  std::int64_t units;
+};
+DayAndUnits RoundedDayAndUnits(double julianDate, std::int64_t unitMilliseconds) {
   const double shifted = julianDate + 0.5;
-  auto day = static_cast<std::int64_t>(std::floor(shifted));
+  // From 0 up the truncation is the floor; the rest of the day is exact.
+  auto day = shifted >= 0.0 ? static_cast<std::int64_t>(shifted) : static_cast<std::int64_t>(std::floor(shifted));
   const std::int64_t perDay = 86400000 / unitMilliseconds;
-  std::int64_t units = std::llround((shifted - static_cast<double>(day)) * static_cast<double>(perDay));
+  const double exactUnits = (shifted - static_cast<double>(day)) * static_cast<double>(perDay);
+  // To the nearest unit, a half up (the value is 0 or more, the rest after truncation exact).
+  std::int64_t units = static_cast<std::int64_t>(exactUnits);
+  if (exactUnits - static_cast<double>(units) >= 0.5) ++units;
   if (units >= perDay) {
     units -= perDay;
     ++day;
   }
-  const std::int64_t ms = units * unitMilliseconds;
-  const CalendarDay date = CalendarOfDayNumber(day);
+  return {day, units};
+}
+
+}  // namespace
+
+DateAndClock RoundedDateAndClock(double julianDate, std::int64_t unitMilliseconds) {
+  DateAndClock clock;
+  // Beyond a million years or so a calendar date means nothing (and the day count would overflow).
+  if (!(std::fabs(julianDate) < 1.0e9) || unitMilliseconds < 1) return clock;
+  const DayAndUnits rounded = RoundedDayAndUnits(julianDate, unitMilliseconds);
+  const std::int64_t ms = rounded.units * unitMilliseconds;
+  const CalendarDay date = GregorianOf(rounded.day);
   clock.year = date.year;
   clock.month = date.month;
   clock.day = date.day;
@@ -118,31 +159,17 @@ CalendarDate JulianToClockDate(double julianDate, int secondDecimals) {
   if (!(std::fabs(julianDate) < 1.0e9)) return date;
   std::int64_t unit = 60000;
   if (secondDecimals >= 0) unit = secondDecimals >= 3 ? 1 : secondDecimals == 2 ? 10 : secondDecimals == 1 ? 100 : 1000;
-  const DateAndClock rounded = RoundedDateAndClock(julianDate, unit);
-  if (rounded.day == date.day || rounded.hour != 0 || rounded.minute != 0 || rounded.second != 0 ||
-      rounded.millisecond != 0) {
-    return date;
-  }
+  // The date of JulianToCalendar stands unless the time rounds to 0 h of another day; only then
+  // is the rounded day's calendar needed.
+  const DayAndUnits rounded = RoundedDayAndUnits(julianDate, unit);
+  if (rounded.units != 0 || GregorianOf(rounded.day).day == date.day) return date;
   // Rounded up to the next day's 0 h.
   CalendarDate next = JulianToCalendar(std::floor(julianDate + 0.5) + 0.5);
   next.hours = 0.0;
   return next;
 }
 
-CalendarDay CalendarOfDayNumber(std::int64_t dayNumber) {
-  std::int64_t l = dayNumber + 68569;
-  const std::int64_t n = (4 * l) / 146097;
-  l = l - (146097 * n + 3) / 4;
-  const std::int64_t i = (4000 * (l + 1)) / 1461001;
-  l = l - (1461 * i) / 4 + 31;
-  const std::int64_t k = (80 * l) / 2447;
-  CalendarDay calendar;
-  calendar.day = l - (2447 * k) / 80;
-  l = k / 11;
-  calendar.month = k + 2 - 12 * l;
-  calendar.year = 100 * (n - 49) + i + l;
-  return calendar;
-}
+CalendarDay CalendarOfDayNumber(std::int64_t dayNumber) { return GregorianOf(dayNumber); }
 
 TypedNumber ReadTypedReal(std::string_view line, double& value) {
   std::string_view token;
