@@ -88,10 +88,12 @@ std::vector<double> SampleTimes(const SearchWindow& window, bool margins) {
   if (!(count < 1.0e7)) return times;
   const auto n = static_cast<long>(count);
   times.reserve(static_cast<std::size_t>(n) + 3);
-  if (margins) times.push_back(window.start - window.step);
+  const double before = std::max(window.start - window.step, window.first);
+  if (margins && before < window.start) times.push_back(before);
   for (long i = 0; i < n; ++i) times.push_back(window.start + static_cast<double>(i) * window.step);
   times.push_back(window.end);
-  if (margins) times.push_back(window.end + window.step);
+  const double after = std::min(window.end + window.step, window.last);
+  if (margins && after > window.end) times.push_back(after);
   return times;
 }
 

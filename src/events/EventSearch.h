@@ -37,6 +37,10 @@ struct SearchWindow {
   double end = 0.0;
   double step = 1.0;   // days between samples; at most one event between two samples
   double tolerance = kDefaultTolerance;
+  // The dates the function can be computed at (the ephemeris span, or the part of it that gives
+  // places): the margins of SampleTimes reach no farther out.
+  double first = -std::numeric_limits<double>::infinity();
+  double last = std::numeric_limits<double>::infinity();
 };
 
 // A zero of the function: rising when it goes from negative to positive.
@@ -54,7 +58,8 @@ struct Turn {
 
 // The sample times of the window: start, start + step, ..., and end itself; with margins one
 // step before start and one after end as well, so that a turn or a graze in the first or last
-// step is bracketed. Empty for a window without samples (end < start, step <= 0, or more than
+// step is bracketed. A margin is cut to window.first (window.last), and left out where that is
+// the window's own end: a turn too near the edge of what can be computed is then not found. Empty for a window without samples (end < start, step <= 0, or more than
 // ten million samples, which is a caller's mistake and not a search).
 std::vector<double> SampleTimes(const SearchWindow& window, bool margins = false);
 

@@ -45,8 +45,8 @@ bool IsInner(std::int16_t body) { return body == ephemeris::kMercury || body == 
 class Search {
  public:
   Search(PlaceProvider& places, double start, double end, std::vector<PhenomenonRow>& rows)
-      : places_(places), window_{start, end, kSampleStep, kDefaultTolerance},
-        turnWindow_{start, end, kSampleStep, kTurnTolerance},
+      : places_(places), window_{start, end, kSampleStep, kDefaultTolerance, places.first(), places.last()},
+        turnWindow_{start, end, kSampleStep, kTurnTolerance, places.first(), places.last()},
         rows_(rows) {}
 
   // The Moon's longitude less the Sun's, less 0, 90, 180, 270 degrees: it only grows, by 10 to 15

@@ -63,8 +63,8 @@ struct EventGroups {
 };
 
 // Days between the samples of the event functions (Phenomena.cpp says why each can take it).
-// A turn within one step of FirstPlaceDate or LastPlaceDate (EclipticPlace.h) is not bracketed:
-// keep a window that far inside them.
+// Near FirstPlaceDate and LastPlaceDate (EclipticPlace.h) the samples stop at them: a turn too
+// near them to be bracketed there is not found.
 inline constexpr double kSampleStep = 4.0;
 
 // The phenomena of the groups with instants in start..end (TDT Julian dates, both included), in

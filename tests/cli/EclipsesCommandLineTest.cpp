@@ -192,7 +192,7 @@ TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
     EXPECT_EQ(outside.status, 2) << c.start;
     EXPECT_EQ(outside.out, "") << c.start;
     EXPECT_EQ(outside.errors,
-              "deskeph: --start: outside the span of the tables, 1990-12-15T00:00 to 1992-01-18T23:59 UT; the tables "
+              "deskeph: --start: outside the span of the tables, 1990-12-15T00:00 to 1992-01-19T00:00 UT; the tables "
               "span 1990-12-15 to 1992-01-19 (JD 2448240.5 to 2448640.5, TDB)\n" +
                   std::string(c.advice));
   }
