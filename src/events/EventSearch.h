@@ -102,7 +102,10 @@ std::vector<Crossing> ZerosOf(const TimeFunction& f, const std::vector<double>& 
 // where the samples change direction and refined on the rate (central differences over
 // derivativeStep days). Turns must be more than two steps apart; take the samples with margins
 // for the turns in the first and last steps. For an angle give its period (360): each difference
-// is then reduced into (-period/2, period/2], so the jump from 360 to 0 is no turn.
+// is then reduced into (-period/2, period/2], so the jump from 360 to 0 is no turn. The rate is
+// taken no nearer window.first and window.last than derivativeStep: a turn nearer is not found.
+// Where the margins were cut to them, a turn in the first (last) step is bracketed by the rates
+// at the ends of that step.
 std::vector<Turn> TurnsOf(const TimeFunction& f, const Samples& samples, const SearchWindow& window,
                           double derivativeStep, double period = 0.0);
 
