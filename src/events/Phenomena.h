@@ -69,7 +69,8 @@ inline constexpr double kSampleStep = 4.0;
 
 // The phenomena of the groups with instants in start..end (TDT Julian dates, both included), in
 // time order, each refined to 0.1 s of TDT, at full accuracy. Dates outside
-// FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched.
+// FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched for the planets' events; the
+// Sun's and the Moon's alone are searched from 0.02 days after the span's start.
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                          double start, double end, const EventGroups& groups);
 
