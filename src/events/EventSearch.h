@@ -59,8 +59,9 @@ struct Turn {
 // The sample times of the window: start, start + step, ..., and end itself; with margins one
 // step before start and one after end as well, so that a turn or a graze in the first or last
 // step is bracketed. A margin is cut to window.first (window.last), and left out where that is
-// the window's own end: a turn too near the edge of what can be computed is then not found. Empty for a window without samples (end < start, step <= 0, or more than
-// ten million samples, which is a caller's mistake and not a search).
+// the window's own end (TurnsOf then brackets a turn in the first or last step by the rates).
+// Empty for a window without samples (end < start, step <= 0, or more than ten million samples,
+// which is a caller's mistake and not a search).
 std::vector<double> SampleTimes(const SearchWindow& window, bool margins = false);
 
 // A function's values at increasing times (NaN where it could not be computed).
