@@ -331,10 +331,12 @@ def lunar_local(binary, first, last):
     print("local: %d lunar eclipses seen at %d places matched" % (counted, len(PLACES)))
 
 
-# The eclipses the tests check: one of each type and a hybrid, and a place inside a total path.
+# The eclipses the tests check: one of each type and a hybrid, two in the edge days of a year's
+# tables (1992 January 4 in 1991's, 2009 December 31 in 2010's), and a place inside a total path.
 FIXTURE_SOLAR = [(2024, "total"), (2024, "annular"), (2023, "hybrid"), (2022, "partial"), (2014, "annular"),
-                 (1961, "total"), (2048, "annular"), (2049, "hybrid")]
-FIXTURE_LUNAR = [(2024, "penumbral"), (2024, "partial"), (2022, "total"), (1960, "total"), (2049, "penumbral")]
+                 (1961, "total"), (2048, "annular"), (2049, "hybrid"), (1992, "annular")]
+FIXTURE_LUNAR = [(2024, "penumbral"), (2024, "partial"), (2022, "total"), (1960, "total"), (2049, "penumbral"),
+                 (2009, "partial")]
 
 
 def fixture():

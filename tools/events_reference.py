@@ -8,6 +8,12 @@ tools/fit_ephemeris.py reads it), python3-erfa and python3-numpy.
 
     tools/events_reference.py YEAR[:DT] ...     writes tests/fixtures/events_YEAR.txt
 
+    tools/events_reference.py --edges YEAR[:DT] ...
+                                                writes tests/fixtures/events_edges_YEAR.txt: the
+                                                two windows of the span the year's file leaves
+                                                out, from its first day to January 1 and from
+                                                January 1 of YEAR + 1 to its last day (UT)
+
     tools/events_reference.py --check PROGRAM YEAR ...
                                                 compares `PROGRAM events --year YEAR --format csv`
                                                 with the roots found here, writing nothing
@@ -43,7 +49,10 @@ elongations, 30 minutes for stations, 1 hour for the outer planets' apsides and 
 brilliancy) are set by how flat the functions are at their turns, not by these differences.
 
 Window: January 1 0h UT of YEAR to January 1 0h UT of YEAR + 1, with the year's TDT - UT from
-DT, written in TDT on the window line.
+DT, written in TDT on the window line. With --edges, two windows, each line followed by the
+events in it: the span's first day 0h UT (December 15 of YEAR - 1) to January 1 0h UT of YEAR,
+and January 1 0h UT of YEAR + 1 to the span's last day 0h UT (January 19), the span's days as
+the program's --version names them; DE200 is read past the span for the samples beyond them.
 Output lines: event object jd_tdt value (value '-' where the event has none).
 """
 import os
@@ -426,6 +435,27 @@ def check(program, years, de):
     return 1 if problems else 0
 
 
+def write_edges(arg, de):
+    year_text, _, delta = arg.partition(":")
+    year = int(year_text)
+    dt = float(delta) if delta else year_delta_t(year)
+    span = fe.Span(year)
+    windows = [(span.first, fe.julian_day_number(year, 1, 1) + 0.5),
+               (fe.julian_day_number(year + 1, 1, 1) + 0.5, span.last)]
+    path = os.path.join(ROOT, "tests/fixtures/events_edges_%d.txt" % year)
+    count = 0
+    with open(path, "w") as out:
+        out.write("# Written by %s --edges from JPL DE200 with ERFA's reductions; do not edit.\n" % TOOL_NAME)
+        out.write("# window year start_tdt end_tdt dt, then its events: event object jd_tdt value\n")
+        for start_ut, end_ut in windows:
+            start, end = start_ut + dt / 86400.0, end_ut + dt / 86400.0
+            out.write("window %d %.10f %.10f %.3f\n" % (year, start, end, dt))
+            for jd, name, body, value in phenomena(Places(de, year), start, end):
+                out.write("%s %s %.9f %s\n" % (name, body, jd, "-" if value is None else "%.9f" % value))
+                count += 1
+    print("%s: %d events" % (path, count))
+
+
 def main():
     args = sys.argv[1:]
     if not args:
@@ -433,6 +463,10 @@ def main():
     de = fe.De200(fe.DE200_PATH)
     if args[0] == "--check":
         sys.exit(check(args[1], [int(a) for a in args[2:]], de))
+    if args[0] == "--edges":
+        for arg in args[1:]:
+            write_edges(arg, de)
+        return
     for arg in args:
         year_text, _, delta = arg.partition(":")
         year = int(year_text)

@@ -34,9 +34,9 @@ bool PhenomenaWindow(const RunRequest& request, double& startUt, double& endUt, 
   } else {
     endUt = year.span.lastDate;
   }
-  // A window must start inside the span of the tables; one that ends past it is cut there.
-  const double dayT = year.deltaT / 86400.0;
-  const double firstUt = year.span.firstDate - dayT, lastUt = year.span.lastDate - dayT;
+  // A window must start inside the span of the tables, its dates as --version gives them taken
+  // in UT; one that ends past it is cut there.
+  const double firstUt = year.span.firstDate, lastUt = year.span.lastDate;
   result.window = {firstUt, lastUt, "UT", "span of the tables"};
   if (!(startUt >= firstUt && startUt < lastUt)) {
     result.status = reports::ReportStatus::Refused(reports::Refusal::kOutsideSpan);

@@ -22,14 +22,12 @@ RunResult EventsRun(const RunRequest& request) {
   const double dayT = year.deltaT / 86400.0;
   const double yearStart = static_cast<double>(ephemeris::JulianDayNumber(year.year, 1, 1)) - 0.5;
   const double yearEnd = static_cast<double>(ephemeris::JulianDayNumber(year.year + 1, 1, 1)) - 0.5;
-  // The window is kept a sampling step inside the dates that have places (TDT), so that a turn
-  // in its first or last day is bracketed by samples the tables can give; it is then whole days
-  // inside the span.
-  const double edge = std::ceil(events::kSampleStep + 0.25);
-  const double firstUt = year.span.firstDate + edge - dayT;
-  const double lastUt = year.span.lastDate - edge - dayT;
+  // The window is the span's dates as --version gives them, taken in UT; the search finds what
+  // the tables can bracket inside it.
+  const double firstUt = year.span.firstDate;
+  const double lastUt = year.span.lastDate;
   RunResult result;
-  result.window = {firstUt, lastUt, "UT", "window of the events"};
+  result.window = {firstUt, lastUt, "UT", "span of the tables"};
   const double start = options.startDate.value_or(yearStart);
   if (!(start >= firstUt && start < lastUt)) {
     result.status = reports::ReportStatus::Refused(reports::Refusal::kOutsideSpan);

@@ -428,10 +428,11 @@ EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
   EclipseList list;
   const double dt = sky.deltaT() / ephemeris::secondsPerDay;
   double start = startUt + dt, end = endUt + dt;
-  // A window reaching past the span is cut to it, and said so; the searches keep clear of the
-  // span's very edges (sky.first(), sky.last()), and an eclipse there is then not given.
-  if (start < span.firstDate) list.endedAtSpanStart = true;
-  if (end > span.lastDate) list.endedAtSpanEnd = true;
+  // A window reaching past the span (its dates taken in UT) is cut to it, and said so; the
+  // searches keep clear of the span's very edges (sky.first(), sky.last()), and an eclipse that
+  // needs dates beyond them is not given.
+  if (startUt < span.firstDate) list.endedAtSpanStart = true;
+  if (endUt > span.lastDate) list.endedAtSpanEnd = true;
   start = std::max(start, sky.first());
   end = std::min(end, sky.last());
   if (!(start < end)) return list;
@@ -454,18 +455,10 @@ EclipseList FindEclipses(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
     bool failed = false;
     std::optional<EclipseRow> row =
         newMoon ? SolarEclipse(sky, syzygy.jd, place, failed) : LunarEclipse(sky, syzygy.jd, place, failed);
-    if (!row) {
-      if (failed && syzygy.jd < start) list.endedAtSpanStart = true;
-      if (failed && syzygy.jd >= start) list.endedAtSpanEnd = true;
-      continue;
-    }
+    if (!row || failed) continue;
     const double first = row->contacts[kP1].value_or(row->jd);
     const double last = row->contacts[kP4].value_or(row->jd);
     if (last < start || first >= end) continue;
-    if (failed) {
-      (row->jd < start + 1.0 ? list.endedAtSpanStart : list.endedAtSpanEnd) = true;
-      continue;
-    }
     row->saros = SarosSeries(row->kind, row->jd);
     list.rows.push_back(*row);
   }

@@ -10,8 +10,10 @@ namespace deskeph::events {
 
 namespace {
 constexpr double kArcsecondsPerRadian = 206264.80624709636;
-// More than Pluto's light time, days; the same margin is kept from the end of the span for TDB - TDT.
+// More than Pluto's light time, days.
 constexpr double kSpanMargin = 0.25;
+// More than TDB - TDT (under 2 ms), days: kept from the end of the span.
+constexpr double kEndMargin = 1.0e-4;
 }  // namespace
 
 double TrueObliquity(double jd) {
@@ -23,6 +25,6 @@ double TrueObliquity(double jd) {
 }
 
 double FirstPlaceDate(const ephemeris::Ephemeris& ephemeris) { return ephemeris.Year().span.firstDate + kSpanMargin; }
-double LastPlaceDate(const ephemeris::Ephemeris& ephemeris) { return ephemeris.Year().span.lastDate - kSpanMargin; }
+double LastPlaceDate(const ephemeris::Ephemeris& ephemeris) { return ephemeris.Year().span.lastDate - kEndMargin; }
 
 }  // namespace deskeph::events

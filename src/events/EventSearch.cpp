@@ -68,7 +68,11 @@ void GrazeAround(const TimeFunction& f, const std::vector<double>& times, const 
   if (((v1 - v0) > 0.0) == ((v2 - v1) > 0.0) || ((v1 - v0) > 0.0) != (v0 < 0.0)) return;
   const double a = times[i - 1];
   const double b = times[i + 1];
-  const std::optional<Turn> turn = TurnBetween(f, a, b, rule.derivativeStep, window.tolerance);
+  // The rate is computed no nearer the edges of what can be computed than derivativeStep.
+  const double turnFrom = std::max(a, window.first + rule.derivativeStep);
+  const double turnTo = std::min(b, window.last - rule.derivativeStep);
+  if (!(turnFrom < turnTo)) return;
+  const std::optional<Turn> turn = TurnBetween(f, turnFrom, turnTo, rule.derivativeStep, window.tolerance);
   if (!turn) return;
   const double vt = turn->value;
   if (!Computed(vt) || vt == 0.0 || (vt > 0.0) == (v1 > 0.0)) return;
@@ -88,10 +92,12 @@ std::vector<double> SampleTimes(const SearchWindow& window, bool margins) {
   if (!(count < 1.0e7)) return times;
   const auto n = static_cast<long>(count);
   times.reserve(static_cast<std::size_t>(n) + 3);
-  if (margins) times.push_back(window.start - window.step);
+  const double before = std::max(window.start - window.step, window.first);
+  if (margins && before < window.start) times.push_back(before);
   for (long i = 0; i < n; ++i) times.push_back(window.start + static_cast<double>(i) * window.step);
   times.push_back(window.end);
-  if (margins) times.push_back(window.end + window.step);
+  const double after = std::min(window.end + window.step, window.last);
+  if (margins && after > window.end) times.push_back(after);
   return times;
 }
 
@@ -215,10 +221,33 @@ std::vector<Turn> TurnsOf(const TimeFunction& f, const Samples& samples, const S
     if (!Computed(before) || !Computed(after) || (before > 0.0) == (after > 0.0)) continue;
     // By the mean value theorem the rate has the sign of each difference somewhere in its step;
     // with one turn in the two steps it has those signs at their outer ends.
-    const std::optional<Turn> turn =
-        TurnBetween(f, samples.times[i - 1], samples.times[i + 1], derivativeStep, window.tolerance, period);
+    // Its rate is computed no nearer the edges of what can be computed than derivativeStep.
+    const double a = std::max(samples.times[i - 1], window.first + derivativeStep);
+    const double b = std::min(samples.times[i + 1], window.last - derivativeStep);
+    if (!(a < b)) continue;
+    const std::optional<Turn> turn = TurnBetween(f, a, b, derivativeStep, window.tolerance, period);
     if (!turn || !Inside(turn->jd, window)) continue;
     turns.push_back({turn->jd, before > 0.0, turn->value});
+  }
+  // Where a margin could not be taken (the window reaches the edge of what can be computed), a
+  // turn in the first or last step is bracketed by the rates at its two ends instead.
+  if (n >= 2 && samples.times[0] >= window.start && window.first > window.start - window.step) {
+    const double a = std::max(samples.times[0], window.first + derivativeStep);
+    const std::optional<Turn> turn = a < samples.times[1] ? TurnBetween(f, a, samples.times[1], derivativeStep,
+                                                                        window.tolerance, period)
+                                                          : std::nullopt;
+    if (turn && Inside(turn->jd, window) && (turns.empty() || turns.front().jd > samples.times[1])) {
+      turns.insert(turns.begin(), *turn);
+    }
+  }
+  if (n >= 2 && samples.times[n - 1] <= window.end && window.last < window.end + window.step) {
+    const double b = std::min(samples.times[n - 1], window.last - derivativeStep);
+    const std::optional<Turn> turn = samples.times[n - 2] < b ? TurnBetween(f, samples.times[n - 2], b,
+                                                                            derivativeStep, window.tolerance, period)
+                                                              : std::nullopt;
+    if (turn && Inside(turn->jd, window) && (turns.empty() || turns.back().jd < samples.times[n - 2])) {
+      turns.push_back(*turn);
+    }
   }
   return turns;
 }

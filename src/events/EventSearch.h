@@ -37,6 +37,10 @@ struct SearchWindow {
   double end = 0.0;
   double step = 1.0;   // days between samples; at most one event between two samples
   double tolerance = kDefaultTolerance;
+  // The dates the function can be computed at (the ephemeris span, or the part of it that gives
+  // places): the margins of SampleTimes reach no farther out.
+  double first = -std::numeric_limits<double>::infinity();
+  double last = std::numeric_limits<double>::infinity();
 };
 
 // A zero of the function: rising when it goes from negative to positive.
@@ -54,8 +58,10 @@ struct Turn {
 
 // The sample times of the window: start, start + step, ..., and end itself; with margins one
 // step before start and one after end as well, so that a turn or a graze in the first or last
-// step is bracketed. Empty for a window without samples (end < start, step <= 0, or more than
-// ten million samples, which is a caller's mistake and not a search).
+// step is bracketed. A margin is cut to window.first (window.last), and left out where that is
+// the window's own end (TurnsOf then brackets a turn in the first or last step by the rates).
+// Empty for a window without samples (end < start, step <= 0, or more than ten million samples,
+// which is a caller's mistake and not a search).
 std::vector<double> SampleTimes(const SearchWindow& window, bool margins = false);
 
 // A function's values at increasing times (NaN where it could not be computed).
@@ -97,7 +103,10 @@ std::vector<Crossing> ZerosOf(const TimeFunction& f, const std::vector<double>& 
 // where the samples change direction and refined on the rate (central differences over
 // derivativeStep days). Turns must be more than two steps apart; take the samples with margins
 // for the turns in the first and last steps. For an angle give its period (360): each difference
-// is then reduced into (-period/2, period/2], so the jump from 360 to 0 is no turn.
+// is then reduced into (-period/2, period/2], so the jump from 360 to 0 is no turn. The rate is
+// taken no nearer window.first and window.last than derivativeStep: a turn nearer is not found.
+// Where the margins were cut to them, a turn in the first (last) step is bracketed by the rates
+// at the ends of that step.
 std::vector<Turn> TurnsOf(const TimeFunction& f, const Samples& samples, const SearchWindow& window,
                           double derivativeStep, double period = 0.0);
 

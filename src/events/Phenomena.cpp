@@ -46,9 +46,13 @@ bool IsInner(std::int16_t body) { return body == ephemeris::kMercury || body == 
 
 class Search {
  public:
-  Search(PlaceProvider& places, double start, double end, std::vector<PhenomenonRow>& rows)
-      : places_(places), window_{start, end, kSampleStep, kDefaultTolerance},
-        turnWindow_{start, end, kSampleStep, kTurnTolerance},
+  // The Sun and the Moon have places from places.first(), the planets from planetsFirst.
+  Search(PlaceProvider& places, double start, double end, double planetsFirst, std::vector<PhenomenonRow>& rows)
+      : places_(places), window_{start, end, kSampleStep, kDefaultTolerance, places.first(), places.last()},
+        turnWindow_{start, end, kSampleStep, kTurnTolerance, places.first(), places.last()},
+        planetWindow_{std::max(start, planetsFirst), end, kSampleStep, kDefaultTolerance, planetsFirst, places.last()},
+        planetTurnWindow_{std::max(start, planetsFirst), end, kSampleStep, kTurnTolerance, planetsFirst,
+                          places.last()},
         rows_(rows) {}
 
   // The Moon's longitude less the Sun's, less 0, 90, 180, 270 degrees: it only grows, by 10 to 15
@@ -100,7 +104,7 @@ class Search {
       const TimeFunction elongation = [this, planet](double jd) {
         return SignedDegrees(Longitude(planet, jd) - Longitude(ephemeris::kSun, jd));
       };
-      for (const Crossing& c : FindCrossings(elongation, window_, kJump)) {
+      for (const Crossing& c : FindCrossings(elongation, planetWindow_, kJump)) {
         const EclipticPlace& p = places_.Ecliptic(planet, c.jd);
         const EclipticPlace& s = places_.Ecliptic(ephemeris::kSun, c.jd);
         const EventKind kind = !IsInner(planet)        ? EventKind::kConjunction
@@ -110,7 +114,7 @@ class Search {
       }
       if (!IsInner(planet)) {
         const TimeFunction opposite = [&elongation](double jd) { return SignedDegrees(elongation(jd) - 180.0); };
-        for (const Crossing& c : FindCrossings(opposite, window_, kJump)) {
+        for (const Crossing& c : FindCrossings(opposite, planetWindow_, kJump)) {
           Add(c.jd, EventKind::kOpposition, planet, -1, places_.Ecliptic(planet, c.jd).distance);
         }
       } else {
@@ -121,7 +125,7 @@ class Search {
           const EclipticPlace& s = places_.Ecliptic(ephemeris::kSun, jd);
           return ephemeris::AngularSeparation(p.ra, p.dec, s.ra, s.dec);
         };
-        for (const Turn& t : FindSampledTurns(separation, turnWindow_, kPlanetStep)) {
+        for (const Turn& t : FindSampledTurns(separation, planetTurnWindow_, kPlanetStep)) {
           if (!t.maximum) continue;
           Add(t.jd, elongation(t.jd) > 0.0 ? EventKind::kGreatestElongationEast : EventKind::kGreatestElongationWest,
               planet, -1, t.value);
@@ -129,7 +133,7 @@ class Search {
       }
       // The longitude turns at each station, for Mercury three weeks apart at the least.
       const TimeFunction longitude = [this, planet](double jd) { return Longitude(planet, jd); };
-      for (const Turn& t : FindSampledTurns(longitude, turnWindow_, kPlanetStep, 360.0)) {
+      for (const Turn& t : FindSampledTurns(longitude, planetTurnWindow_, kPlanetStep, 360.0)) {
         Add(t.jd, t.maximum ? EventKind::kStationRetrograde : EventKind::kStationDirect, planet);
       }
     }
@@ -150,7 +154,7 @@ class Search {
         rule.maxJump = kJump;
         rule.nearZero = kGrazeDegrees;
         rule.derivativeStep = kPlanetStep;
-        for (const Crossing& c : ZerosOf(f, Sample(f, SampleTimes(window_, true)), window_, rule)) {
+        for (const Crossing& c : ZerosOf(f, Sample(f, SampleTimes(planetWindow_, true)), planetWindow_, rule)) {
           Add(c.jd, EventKind::kPlanetConjunction, first, second, Latitude(first, c.jd) - Latitude(second, c.jd));
         }
       }
@@ -164,7 +168,7 @@ class Search {
       const TimeFunction f = [this, planet](double jd) {
         return SignedDegrees(Longitude(ephemeris::kMoon, jd) - Longitude(planet, jd));
       };
-      for (const Crossing& c : FindCrossings(f, window_, kJump)) {
+      for (const Crossing& c : FindCrossings(f, planetWindow_, kJump)) {
         if (c.rising) {
           Add(c.jd, EventKind::kMoonConjunction, planet, -1, Latitude(ephemeris::kMoon, c.jd) - Latitude(planet, c.jd));
         }
@@ -183,6 +187,8 @@ class Search {
   PlaceProvider& places_;
   SearchWindow window_;
   SearchWindow turnWindow_;
+  SearchWindow planetWindow_;
+  SearchWindow planetTurnWindow_;
   std::vector<PhenomenonRow>& rows_;
 };
 
@@ -250,11 +256,14 @@ std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ep
                                          double start, double end, const EventGroups& groups,
                                          const MagnitudeFunction& planetMagnitude) {
   std::vector<PhenomenonRow> rows;
-  start = std::max(start, FirstPlaceDate(ephemeris));
+  // The Sun's light time is under 0.006 days: the Sun and the Moon have places nearer the start
+  // of the span than the planets.
+  const double sunAndMoonFirst = ephemeris.Year().span.firstDate + 0.02;
+  start = std::max(start, sunAndMoonFirst);
   end = std::min(end, LastPlaceDate(ephemeris));
   if (!(end >= start)) return rows;
-  PlaceProvider kept(places, ephemeris, FirstPlaceDate(ephemeris), LastPlaceDate(ephemeris));
-  Search search(kept, start, end, rows);
+  PlaceProvider kept(places, ephemeris, sunAndMoonFirst, LastPlaceDate(ephemeris));
+  Search search(kept, start, end, FirstPlaceDate(ephemeris), rows);
   if (groups.Has(EventGroup::kPhases)) search.Phases();
   if (groups.Has(EventGroup::kSeasons)) search.Seasons();
   if (groups.Has(EventGroup::kApsides)) search.Apsides();

@@ -88,8 +88,8 @@ struct EventGroups {
 };
 
 // Days between the samples of the event functions (Phenomena.cpp says why each can take it).
-// A turn within one step of FirstPlaceDate or LastPlaceDate (EclipticPlace.h) is not bracketed:
-// keep a window that far inside them.
+// Near FirstPlaceDate and LastPlaceDate (EclipticPlace.h) the samples stop at them: a turn too
+// near them to be bracketed there is not found.
 inline constexpr double kSampleStep = 4.0;
 
 // A planet's visual magnitude at a TDT date as the physical ephemeris gives it, NaN where it
@@ -99,8 +99,9 @@ using MagnitudeFunction = std::function<double(std::int16_t body, double jd)>;
 
 // The phenomena of the groups with instants in start..end (TDT Julian dates, both included), in
 // time order, each refined to 0.1 s of TDT, at full accuracy. Dates outside
-// FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched. Venus' greatest brilliancy
-// (kPlanets) is searched when planetMagnitude is given.
+// FirstPlaceDate..LastPlaceDate (EclipticPlace.h) are not searched for the planets' events; the
+// Sun's and the Moon's alone are searched from 0.02 days after the span's start. Venus' greatest
+// brilliancy (kPlanets) is searched when planetMagnitude is given.
 std::vector<PhenomenonRow> FindPhenomena(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                          double start, double end, const EventGroups& groups,
                                          const MagnitudeFunction& planetMagnitude = {});

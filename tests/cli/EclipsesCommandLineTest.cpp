@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -214,7 +215,7 @@ TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
     EXPECT_EQ(outside.status, 2) << c.start;
     EXPECT_EQ(outside.out, "") << c.start;
     EXPECT_EQ(outside.errors,
-              "deskeph: --start: outside the span of the tables, 1990-12-15T00:00 to 1992-01-18T23:59 UT; the tables "
+              "deskeph: --start: outside the span of the tables, 1990-12-15T00:00 to 1992-01-19T00:00 UT; the tables "
               "span 1990-12-15 to 1992-01-19 (JD 2448240.5 to 2448640.5, TDB)\n" +
                   std::string(c.advice));
   }
@@ -231,6 +232,63 @@ TEST_F(EclipsesProcess, PastTheSpanTheTableEndsWithTheSpanMessage) {
   const Process year = Run(kProgram + " eclipses");
   EXPECT_EQ(year.status, 0);
   EXPECT_EQ(year.errors, "");
+}
+
+// Windows reaching a span's first or last day: accepted, status 0, nothing on standard error,
+// and the eclipses swetest has there (tests/fixtures/eclipses_swetest.txt) at its greatest
+// eclipse and first and last contacts; none where it has none.
+TEST_F(EclipsesProcess, TheSpansEdgeDaysGiveTheirEclipses) {
+  std::map<std::string, std::vector<double>> reference;  // "solar 1992 annular": greatest, P1, P4 (UT)
+  std::ifstream fixture(std::string(DESKEPH_FIXTURE_DIR) + "/eclipses_swetest.txt");
+  for (std::string line; std::getline(fixture, line);) {
+    const std::vector<std::string> words = Split(line, " ");
+    if (words.size() < 9 || (words[0] != "solar" && words[0] != "lunar")) continue;
+    const std::size_t p1 = words[0] == "solar" ? 5 : 6;
+    const std::size_t p4 = words[0] == "solar" ? 8 : 11;
+    reference[words[0] + " " + words[1] + " " + words[2]] = {std::stod(words[3]), std::stod(words[p1]),
+                                                             std::stod(words[p4])};
+  }
+  const struct {
+    const char* arguments;
+    const char* eclipse;  // of the fixture; none when empty
+  } cases[] = {
+      // The tables of 1991: 1990 Dec 15 to 1992 Jan 19.
+      {"eclipses --start 1990-12-15 --days 17", ""},
+      {"eclipses --start 1992-01-01 --days 18", "solar 1992 annular"},
+      {"eclipses --start 1991-12-25 --days 25", "solar 1992 annular"},
+      // The tables of 2010: 2009 Dec 15 to 2011 Jan 19.
+      {"eclipses --year 2010 --start 2009-12-15 --days 17", "lunar 2009 partial"},
+  };
+  for (const auto& c : cases) {
+    const Process run = Run(kProgram + " " + c.arguments + " --format csv");
+    EXPECT_EQ(run.status, 0) << c.arguments << "\n" << run.errors;
+    EXPECT_EQ(run.errors, "") << c.arguments;
+    std::vector<std::string> rows = Split(run.out, "\n");
+    ASSERT_GE(rows.size(), 2u) << run.out;
+    rows.erase(rows.begin());  // the header
+    rows.pop_back();           // the empty end
+    if (std::string(c.eclipse).empty()) {
+      EXPECT_TRUE(rows.empty()) << c.arguments << "\n" << run.out;
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u) << c.arguments << "\n" << run.out;
+    const std::vector<std::string> fields = Split(rows[0], ",");
+    ASSERT_EQ(fields.size(), 16u) << rows[0];
+    ASSERT_EQ(reference.count(c.eclipse), 1u) << c.eclipse;
+    const std::vector<double>& expected = reference[c.eclipse];
+    EXPECT_EQ(fields[2] + " " + fields[3], std::string(c.eclipse).substr(0, 5) + " " + Split(c.eclipse, " ")[2]);
+    // The csv's instants in UT to the second, as swetest's.
+    const auto ut = [](const std::string& iso) {
+      int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+      std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%dZ", &y, &mo, &d, &h, &mi, &se);
+      const int a = (14 - mo) / 12, yy = y + 4800 - a, mm = mo + 12 * a - 3;
+      const long day = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+      return static_cast<double>(day) - 0.5 + (h * 3600 + mi * 60 + se) / 86400.0;
+    };
+    EXPECT_NEAR(ut(fields[1]), expected[0], 30.0 / 86400.0) << rows[0];
+    EXPECT_NEAR(ut(fields[10]), expected[1], 30.0 / 86400.0) << rows[0];
+    EXPECT_NEAR(ut(fields[15]), expected[2], 30.0 / 86400.0) << rows[0];
+  }
 }
 
 // The events report lists each eclipse at its greatest, with its type in the words and its

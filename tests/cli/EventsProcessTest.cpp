@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,85 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
       EXPECT_NE(second.find(c.advice), std::string::npos) << c.arguments << ": " << second;
       EXPECT_EQ(second.find('\n'), second.size() - 1) << c.arguments << ": two lines";
     }
+  }
+}
+
+// The days of a year's span outside its year, from the first day to January 1 and from January 1
+// to the last day: accepted, status 0, nothing on standard error, and every event of the DE200
+// reference there (tests/fixtures/events_edges_YEAR.txt, tools/events_reference.py --edges)
+// found once, at its instant within the tolerance of its kind, and none beside them.
+TEST_F(EventsProcess, TheSpansEdgeDaysGiveTheReferenceEvents) {
+  const auto tolerance = [](const std::string& name) {
+    if (name == "perigee" || name == "apogee") return 60.0;
+    if (name == "perihelion" || name == "aphelion" || name.rfind("greatest-elongation", 0) == 0) return 600.0;
+    if (name.rfind("station", 0) == 0) return 1800.0;
+    return 1.0;
+  };
+  for (int year : {1991, 1960, 2000, 2027, 2059}) {
+    std::ifstream in(std::string(DESKEPH_FIXTURE_DIR) + "/events_edges_" + std::to_string(year) + ".txt");
+    ASSERT_TRUE(in) << year;
+    struct Window {
+      double start = 0.0, end = 0.0, deltaT = 0.0;  // TDT, and TDT - UT in seconds
+      std::map<std::pair<std::string, std::string>, std::vector<double>> events;
+    };
+    std::vector<Window> windows;
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream words(line);
+      std::string name, object;
+      words >> name;
+      if (name == "window") {
+        Window window;
+        words >> object >> window.start >> window.end >> window.deltaT;
+        windows.push_back(window);
+        continue;
+      }
+      double jd = 0.0;
+      words >> object >> jd;
+      ASSERT_FALSE(windows.empty());
+      windows.back().events[{name, object}].push_back(jd);
+    }
+    ASSERT_EQ(windows.size(), 2u) << year;
+    for (const Window& window : windows) {
+      const double startUt = window.start - window.deltaT / 86400.0;
+      char arguments[160];
+      std::snprintf(arguments, sizeof arguments, " events --year %d --start %.1f --days %.0f --format csv", year,
+                    startUt, std::round(window.end - window.start));
+      const Process run = Run(kProgram + arguments);
+      EXPECT_EQ(run.status, 0) << arguments << "\n" << run.errors;
+      EXPECT_EQ(run.errors, "") << arguments;
+      std::map<std::pair<std::string, std::string>, std::vector<double>> found;
+      const std::vector<std::string> lines = Lines(run.out);
+      ASSERT_FALSE(lines.empty()) << arguments;
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> fields = Fields(lines[i]);
+        ASSERT_GE(fields.size(), 4u) << lines[i];
+        // The reference has no eclipses (their windows are checked against swetest's).
+        if (fields[2].find("eclipse") != std::string::npos) continue;
+        found[{fields[2], fields[3]}].push_back(std::stod(fields[0]));
+      }
+      EXPECT_EQ(found.size(), window.events.size()) << arguments << "\n" << run.out;
+      for (const auto& [key, jds] : window.events) {
+        const std::vector<double>& ours = found[key];
+        ASSERT_EQ(ours.size(), jds.size()) << arguments << " " << key.first << " " << key.second << "\n" << run.out;
+        for (std::size_t i = 0; i < jds.size(); ++i) {
+          EXPECT_LE(std::fabs(ours[i] - jds[i]) * 86400.0, tolerance(key.first))
+              << arguments << " " << key.first << " " << key.second << " " << jds[i];
+        }
+      }
+    }
+  }
+  // Past the span a start is refused, with the span in the dates --version gives.
+  for (const char* start : {"1990-12-14T23:59", "1992-01-19"}) {
+    const Process outside = Run(kProgram + " events --days 3 --start " + start);
+    EXPECT_EQ(outside.status, 2) << start;
+    EXPECT_EQ(outside.out, "") << start;
+    EXPECT_EQ(outside.errors.rfind("deskeph: --start: outside the span of the tables, 1990-12-15T00:00 to "
+                                   "1992-01-19T00:00 UT; the tables span 1990-12-15 to 1992-01-19 (JD 2448240.5 to "
+                                   "2448640.5, TDB)\n",
+                                   0),
+              0u)
+        << start << ": " << outside.errors;
   }
 }
 

@@ -117,7 +117,7 @@ void ExpectContact(const std::optional<double>& ours, double reference, const Ec
 
 TEST(Eclipses, SolarEclipsesOfEachTypeAgreeWithSwetest) {
   const auto lines = FixtureLines("solar");
-  ASSERT_EQ(lines.size(), 8u);
+  ASSERT_EQ(lines.size(), 9u);
   for (const auto& f : lines) {
     const std::string what = f[1] + " " + f[2];
     YearSky sky(std::stoi(f[1]));
@@ -190,7 +190,7 @@ TEST(Eclipses, MagnitudesAndLunarGreatestEclipseAsTheCanonsDefineThem) {
 
 TEST(Eclipses, LunarEclipsesOfEachTypeAgreeWithSwetest) {
   const auto lines = FixtureLines("lunar");
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 6u);
   for (const auto& f : lines) {
     const std::string what = f[1] + " " + f[2];
     YearSky sky(std::stoi(f[1]));
