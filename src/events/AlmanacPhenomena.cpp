@@ -1,5 +1,6 @@
 #include "events/AlmanacPhenomena.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -47,7 +48,12 @@ class AlmanacSearch {
   AlmanacSearch(PlaceProvider& kept, ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                 double start, double end, std::vector<PhenomenonRow>& rows)
       : kept_(kept), places_(places), ephemeris_(ephemeris),
-        window_{start, end, kSampleStep, kDefaultTolerance}, turnWindow_{start, end, kSampleStep, kTurnTolerance},
+        window_{start, end, kSampleStep, kDefaultTolerance, kept.first(), kept.last()},
+        turnWindow_{start, end, kSampleStep, kTurnTolerance, kept.first(), kept.last()},
+        planetWindow_{std::max(start, FirstPlaceDate(ephemeris)), end, kSampleStep, kDefaultTolerance,
+                      FirstPlaceDate(ephemeris), kept.last()},
+        planetTurnWindow_{std::max(start, FirstPlaceDate(ephemeris)), end, kSampleStep, kTurnTolerance,
+                          FirstPlaceDate(ephemeris), kept.last()},
         rows_(rows) {}
 
   // The Moon's latitude crosses zero twice a month, 13 days apart at the least, changing by
@@ -70,7 +76,7 @@ class AlmanacSearch {
   // superior conjunction.
   void GreatestBrilliancy(const MagnitudeFunction& venus) {
     const TimeFunction magnitude = [this, &venus](double jd) { return Inside(jd) ? venus(ephemeris::kVenus, jd) : kNaN; };
-    for (const Turn& t : FindSampledTurns(magnitude, turnWindow_, kInnerStep)) {
+    for (const Turn& t : FindSampledTurns(magnitude, planetTurnWindow_, kInnerStep)) {
       if (t.maximum || !(kept_.Ecliptic(ephemeris::kVenus, t.jd).distance < kBrilliancyDistance)) continue;
       Add(t.jd, EventKind::kGreatestBrilliancy, ephemeris::kVenus, -1, t.value);
     }
@@ -88,7 +94,7 @@ class AlmanacSearch {
         return ephemeris::Length(position);
       };
       const double step = planet <= ephemeris::kMars ? kInnerStep : kOuterStep;
-      for (const Turn& t : FindSampledTurns(distance, turnWindow_, step)) {
+      for (const Turn& t : FindSampledTurns(distance, planetTurnWindow_, step)) {
         Add(t.jd, t.maximum ? EventKind::kPlanetAphelion : EventKind::kPlanetPerihelion, planet, -1, t.value);
       }
     }
@@ -111,7 +117,9 @@ class AlmanacSearch {
           rule.nearZero = kGrazeDegrees;
           rule.derivativeStep = kInnerStep;
         }
-        const std::vector<Crossing> crossings = ZerosOf(f, Sample(f, SampleTimes(window_, true)), window_, rule);
+        // The Moon has places nearer the span's start than the planets.
+        const SearchWindow& window = body == ephemeris::kMoon ? window_ : planetWindow_;
+        const std::vector<Crossing> crossings = ZerosOf(f, Sample(f, SampleTimes(window, true)), window, rule);
         for (const Crossing& c : crossings) {
           if (body == ephemeris::kMoon && !c.rising) continue;
           const double difference = kept_.Ecliptic(body, c.jd).latitude - StarAt(s, c.jd).latitude;
@@ -129,6 +137,8 @@ class AlmanacSearch {
   };
 
   bool Inside(double jd) const { return jd >= FirstPlaceDate(ephemeris_) && jd <= LastPlaceDate(ephemeris_); }
+  // A star's place needs only the Earth's: it is had wherever the Sun's and the Moon's are.
+  bool StarInside(double jd) const { return jd >= kept_.first() && jd <= kept_.last(); }
 
   // The star's apparent ecliptic place of date, kept by date as the bodies' are.
   const StarPlace& StarAt(std::size_t star, double jd) {
@@ -136,7 +146,7 @@ class AlmanacSearch {
     const auto found = kept.find(jd);
     if (found != kept.end()) return found->second;
     StarPlace place{kNaN, kNaN};
-    if (Inside(jd)) {
+    if (StarInside(jd)) {
       const ephemeris::StarPlaceData& d = stars_[star].data;
       double ra = 0.0, dec = 0.0;
       places_.ApparentStarPlace(jd, ephemeris::kEarth, d.ra, d.dec, d.pmRa, d.pmDec, d.parallax, d.radialVelocity, ra,
@@ -155,6 +165,8 @@ class AlmanacSearch {
   ephemeris::Ephemeris& ephemeris_;
   SearchWindow window_;
   SearchWindow turnWindow_;
+  SearchWindow planetWindow_;  // the planets have places from FirstPlaceDate on
+  SearchWindow planetTurnWindow_;
   std::vector<PhenomenonRow>& rows_;
   std::span<const ZodiacStar> stars_;
   std::vector<std::unordered_map<double, StarPlace>> starPlaces_;  // by star, kept by date

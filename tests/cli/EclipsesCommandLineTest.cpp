@@ -273,7 +273,7 @@ TEST_F(EclipsesProcess, TheSpansEdgeDaysGiveTheirEclipses) {
     }
     ASSERT_EQ(rows.size(), 1u) << c.arguments << "\n" << run.out;
     const std::vector<std::string> fields = Split(rows[0], ",");
-    ASSERT_EQ(fields.size(), 16u) << rows[0];
+    ASSERT_EQ(fields.size(), 17u) << rows[0];  // the global columns, the saros series last
     ASSERT_EQ(reference.count(c.eclipse), 1u) << c.eclipse;
     const std::vector<double>& expected = reference[c.eclipse];
     EXPECT_EQ(fields[2] + " " + fields[3], std::string(c.eclipse).substr(0, 5) + " " + Split(c.eclipse, " ")[2]);

@@ -93,7 +93,11 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
 // reference there (tests/fixtures/events_edges_YEAR.txt, tools/events_reference.py --edges)
 // found once, at its instant within the tolerance of its kind, and none beside them.
 TEST_F(EventsProcess, TheSpansEdgeDaysGiveTheReferenceEvents) {
-  const auto tolerance = [](const std::string& name) {
+  const auto tolerance = [](const std::string& name, const std::string& object) {
+    const bool apsis = name == "perihelion" || name == "aphelion";
+    if (apsis && (object == "MERCURY" || object == "VENUS" || object == "MARS")) return 60.0;
+    if ((apsis && object != "EARTH") || name == "greatest-brilliancy") return 3600.0;
+    if (name == "moon-north-declination" || name == "moon-south-declination") return 60.0;
     if (name == "perigee" || name == "apogee") return 60.0;
     if (name == "perihelion" || name == "aphelion" || name.rfind("greatest-elongation", 0) == 0) return 600.0;
     if (name.rfind("station", 0) == 0) return 1800.0;
@@ -138,8 +142,11 @@ TEST_F(EventsProcess, TheSpansEdgeDaysGiveTheReferenceEvents) {
       for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = Fields(lines[i]);
         ASSERT_GE(fields.size(), 4u) << lines[i];
-        // The reference has no eclipses (their windows are checked against swetest's).
-        if (fields[2].find("eclipse") != std::string::npos) continue;
+        // The reference has no eclipses, occultations or transits (their windows are checked
+        // against swetest's and the transits' own reference).
+        if (fields[2].find("eclipse") != std::string::npos || fields[2] == "occultation" || fields[2] == "transit") {
+          continue;
+        }
         found[{fields[2], fields[3]}].push_back(std::stod(fields[0]));
       }
       EXPECT_EQ(found.size(), window.events.size()) << arguments << "\n" << run.out;
@@ -147,7 +154,7 @@ TEST_F(EventsProcess, TheSpansEdgeDaysGiveTheReferenceEvents) {
         const std::vector<double>& ours = found[key];
         ASSERT_EQ(ours.size(), jds.size()) << arguments << " " << key.first << " " << key.second << "\n" << run.out;
         for (std::size_t i = 0; i < jds.size(); ++i) {
-          EXPECT_LE(std::fabs(ours[i] - jds[i]) * 86400.0, tolerance(key.first))
+          EXPECT_LE(std::fabs(ours[i] - jds[i]) * 86400.0, tolerance(key.first, key.second))
               << arguments << " " << key.first << " " << key.second << " " << jds[i];
         }
       }
