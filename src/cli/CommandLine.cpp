@@ -108,7 +108,10 @@ bool FormatOf(std::string_view name, OutputFormat& format) {
 
 std::string NameList(std::span<const std::string_view> names) {
   std::string list;
-  for (std::string_view name : names) list += (list.empty() ? "" : ", ") + std::string(name);
+  for (std::string_view name : names) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
   return list;
 }
 
@@ -486,7 +489,8 @@ std::string UsageText() {
     std::string formats;
     for (std::size_t i = 0; i < FormatNameList().size(); ++i) {
       if (Has(row.formats, static_cast<OutputFormat>(i))) {
-        formats += (formats.empty() ? "" : " ") + std::string(FormatNameList()[i]);
+        if (!formats.empty()) formats += ' ';
+        formats += FormatNameList()[i];
       }
     }
     std::string own;
