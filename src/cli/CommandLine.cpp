@@ -446,7 +446,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLineOptions& options, std::s
 namespace {
 
 // A label and its help: the help's first line after the label at the column, the others below.
+// One entry of the help: the label, then its text from the column on, its words wrapped so that
+// no line passes 80 columns (a label too long for the column stands on a line of its own).
 void AddHelp(std::string& text, std::string_view label, std::string_view help, std::size_t column) {
+  constexpr std::size_t kWidth = 80;
   std::string line = "  " + std::string(label);
   if (line.size() < column) {
     line += std::string(column - line.size(), ' ');
@@ -454,14 +457,24 @@ void AddHelp(std::string& text, std::string_view label, std::string_view help, s
     text += line + "\n";
     line = std::string(column, ' ');
   }
+  bool first = true;
   std::size_t start = 0;
-  while (true) {
-    const std::size_t end = help.find('\n', start);
-    text += line + std::string(help.substr(start, end == std::string_view::npos ? end : end - start)) + "\n";
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-    line = std::string(column, ' ');
+  while (start < help.size()) {
+    const std::size_t blank = help.find_first_not_of(" \n", start);
+    if (blank == std::string_view::npos) break;
+    const std::size_t end = std::min(help.find_first_of(" \n", blank), help.size());
+    const std::string_view word = help.substr(blank, end - blank);
+    if (!first && line.size() + 1 + word.size() > kWidth) {
+      text += line + "\n";
+      line = std::string(column, ' ');
+      first = true;
+    }
+    if (!first) line += ' ';
+    line += word;
+    first = false;
+    start = end;
   }
+  text += line + "\n";
 }
 
 std::string_view ScaleName(StartScale scale) {
@@ -477,7 +490,7 @@ std::string_view ScaleName(StartScale scale) {
 
 std::string UsageText() {
   std::string text =
-      "Usage: deskeph                          the interactive program (menu of function keys)\n"
+      "Usage: deskeph                            the interactive program, its menu of keys\n"
       "       deskeph [OPTIONS] REPORT [OBJECT]  one report to standard output\n"
       "       deskeph --help | -h\n"
       "       deskeph --version\n"
@@ -532,15 +545,15 @@ std::string UsageText() {
       "  deskeph apparent MARS --start 1991-03-21 --lines 10\n"
       "  deskeph riseset SUN --twilight --lat 51.5 --lon 0 --zone 0 --lines 7\n"
       "  deskeph sidereal --start 2448300.5 --interval 6h --format csv\n"
-      "  deskeph events --only phases --only seasons --year 2027 --format ics > sky-2027.ics\n"
+      "  deskeph events --only phases --only seasons --year 2027 --format ics > sky.ics\n"
       "  deskeph occultations --year 2024 --lat -33.45 --lon -70.67 --zone -4\n"
       "  deskeph transits --year 2019 --lat 50.11 --lon 8.68 --format csv\n"
       "  deskeph riseset MOON --exact --lat 70 --lon 20 --zone 1 --lines 30\n"
       "  deskeph tonight --lat 40 --lon -90 --zone -6 --start 1991-12-10\n"
       "  deskeph eclipses --year 2024 --lat 32.78 --lon -96.8 --zone -5\n"
-      "  deskeph eclipses --year 2026 --start 2026-08-01 --days 30 --format svg > map.svg\n"
+      "  deskeph eclipses --year 2026 --start 2026-08-01 --days 30 --format svg > m.svg\n"
       "  deskeph planets --lat 50 --lon 10 --zone 1 --format svg > planets-1991.svg\n"
-      "  deskeph skychart --lat 40 --lon -90 --zone -6 --start 1991-12-10T02:00 > sky.svg\n";
+      "  deskeph skychart --lat 40 --lon -90 --zone -6 --start 1991-12-10T02:00 > s.svg\n";
   return text;
 }
 
