@@ -9,10 +9,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 PlaceProvider::Kept& PlaceProvider::At(std::int16_t body, double jd) {
-  auto& kept = kept_[static_cast<std::size_t>(body)];
-  const auto found = kept.find(jd);
-  if (found != kept.end()) return found->second;
-  Kept entry;
+  // One look-up whether the date is kept or not.
+  const auto [slot, added] = kept_[static_cast<std::size_t>(body)].try_emplace(jd);
+  Kept& entry = slot->second;
+  if (!added) return entry;
   entry.place = EclipticPlace{kNaN, kNaN, kNaN, kNaN, kNaN};
   if (Inside(jd)) {
     double ra = 0.0, dec = 0.0, distance = 0.0, parallax = 0.0, semidiameter = 0.0, magnitude = 0.0;
@@ -24,14 +24,14 @@ PlaceProvider::Kept& PlaceProvider::At(std::int16_t body, double jd) {
       entry.place.distance = distance;
     }
   }
-  return kept.emplace(jd, entry).first->second;
+  return entry;
 }
 
 const EclipticPlace& PlaceProvider::Ecliptic(std::int16_t body, double jd) {
   Kept& kept = At(body, jd);
   if (kept.computed && !kept.ecliptic) {
-    auto obliquity = obliquities_.find(jd);
-    if (obliquity == obliquities_.end()) obliquity = obliquities_.emplace(jd, TrueObliquity(jd)).first;
+    const auto [obliquity, added] = obliquities_.try_emplace(jd, 0.0);
+    if (added) obliquity->second = TrueObliquity(jd);
     ephemeris::EclipticOfDirection(kept.place.ra, kept.place.dec, obliquity->second, kept.place.longitude,
                                    kept.place.latitude);
     kept.ecliptic = true;
