@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "cli/CommandLineRun.h"
 #include "views/SvgText.h"
-#include "platform/DataDirectory.h"
 
 namespace deskeph::cli {
 
@@ -231,32 +229,6 @@ std::string EclipseMapSvg(const events::EclipseRow& row, const events::EclipsePa
        " fill=\"#555555\"");
   out += "</svg>\n";
   return out;
-}
-
-int RunEclipseMap(const events::EclipseList& list, const EclipseViewSettings& settings,
-                  ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, std::string& out,
-                  std::string& errors) {
-  const events::EclipseRow* solar = nullptr;
-  for (const events::EclipseRow& row : list.rows) {
-    if (row.kind == events::EclipseKind::kSolar) {
-      solar = &row;
-      break;
-    }
-  }
-  if (solar == nullptr) {
-    errors += "deskeph: --format svg: the window from " + svg::ZoneDateTime(settings.startUt, 0) + " to " +
-              svg::ZoneDateTime(settings.endUt, 0) + " UT has no solar eclipse to map\n";
-    return kExitUsage;
-  }
-  std::vector<CoastRun> coastlines;
-  std::string error;
-  if (!LoadCoastlines(CoastlinePath(platform::DataDirectory()), coastlines, error)) {
-    errors += "deskeph: " + error + "\n";
-    return kExitUsage;
-  }
-  const events::EclipsePath path = events::ComputeEclipsePath(ephemeris, places, *solar);
-  out = EclipseMapSvg(*solar, path, coastlines, settings);
-  return kExitDone;
 }
 
 }  // namespace deskeph::cli

@@ -33,12 +33,4 @@ std::string PathCurveWords(events::PathCurve curve, events::EclipseType type);
 std::string EclipseMapSvg(const events::EclipseRow& row, const events::EclipsePath& path,
                           const std::vector<CoastRun>& coastlines, const EclipseViewSettings& settings);
 
-// The map of the first solar eclipse of list, its path computed on the ephemeris and places of
-// the search, the coastlines read from the data directory: the document into out and status 0,
-// or a message into errors ("deskeph: ...") and status 2 when the window has no solar eclipse or
-// the coastlines cannot be read.
-int RunEclipseMap(const events::EclipseList& list, const EclipseViewSettings& settings,
-                  ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, std::string& out,
-                  std::string& errors);
-
 }  // namespace deskeph::cli
