@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../events/EventTolerances.h"
 #include "ProcessInDirectory.h"
 
 namespace {
@@ -93,16 +94,6 @@ TEST_F(EventsProcess, RefusedInputSaysWhyAndWritesNothing) {
 // reference there (tests/fixtures/events_edges_YEAR.txt, tools/events_reference.py --edges)
 // found once, at its instant within the tolerance of its kind, and none beside them.
 TEST_F(EventsProcess, TheSpansEdgeDaysGiveTheReferenceEvents) {
-  const auto tolerance = [](const std::string& name, const std::string& object) {
-    const bool apsis = name == "perihelion" || name == "aphelion";
-    if (apsis && (object == "MERCURY" || object == "VENUS" || object == "MARS")) return 60.0;
-    if ((apsis && object != "EARTH") || name == "greatest-brilliancy") return 3600.0;
-    if (name == "moon-north-declination" || name == "moon-south-declination") return 60.0;
-    if (name == "perigee" || name == "apogee") return 60.0;
-    if (name == "perihelion" || name == "aphelion" || name.rfind("greatest-elongation", 0) == 0) return 600.0;
-    if (name.rfind("station", 0) == 0) return 1800.0;
-    return 1.0;
-  };
   for (int year : {1991, 1960, 2000, 2027, 2059}) {
     std::ifstream in(std::string(DESKEPH_FIXTURE_DIR) + "/events_edges_" + std::to_string(year) + ".txt");
     ASSERT_TRUE(in) << year;
@@ -154,7 +145,7 @@ TEST_F(EventsProcess, TheSpansEdgeDaysGiveTheReferenceEvents) {
         const std::vector<double>& ours = found[key];
         ASSERT_EQ(ours.size(), jds.size()) << arguments << " " << key.first << " " << key.second << "\n" << run.out;
         for (std::size_t i = 0; i < jds.size(); ++i) {
-          EXPECT_LE(std::fabs(ours[i] - jds[i]) * 86400.0, tolerance(key.first, key.second))
+          EXPECT_LE(std::fabs(ours[i] - jds[i]) * 86400.0, deskeph::events::ToleranceSeconds(key.first, key.second))
               << arguments << " " << key.first << " " << key.second << " " << jds[i];
         }
       }
