@@ -111,6 +111,17 @@ RunResult SkyRun(const RunRequest& request) {
     result.status = ReportStatus::Refused(why);
     return result;
   };
+  // A first day the exact rise and set cannot give: the window is the zone days they can.
+  const auto refusedDay = [&](const events::ObserverSky& sky, double firstDayUt) {
+    const events::ComputableDays days = events::ComputableDaysOf(sky, objects.ephemeris, firstDayUt);
+    if (days.any) {
+      // In zone time: the dates of --start are zone dates.
+      const double zoneClock = values.timeZone / 24.0;
+      result.window = {days.firstDayUt + zoneClock, days.lastDayUt + 1.0 - 1.0 / 1440.0 + zoneClock, "zone time",
+                       "span of the tables for whole days"};
+    }
+    return refused(Refusal::kOutsideSpan);
+  };
   // Only the views that are asked for: the csv, or the records (also those of --output).
   const bool wantCsv = options.format == OutputFormat::kCsv;
   const bool wantText = !wantCsv || options.output.has_value();
@@ -130,11 +141,12 @@ RunResult SkyRun(const RunRequest& request) {
     if (options.twilight && target.code != ephemeris::kSun) return refused(Refusal::kTwilightSunOnly);
     const events::ObserverSky sky(objects.places, objects.ephemeris, place, target.code);
     if (options.format == OutputFormat::kSvg) {
-      const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(
-          sky, objects.ephemeris, ExactDaylightChartRequest(ZoneMidnightUt(values.startDate, values.timeZone), lines));
+      const double firstDayUt = ZoneMidnightUt(values.startDate, values.timeZone);
+      const std::vector<events::ExactRiseSetDay> rows =
+          events::ComputeExactRiseSet(sky, objects.ephemeris, ExactDaylightChartRequest(firstDayUt, lines));
       std::string svg;
       if (!ExactDaylightChart(rows, tdtMinusUt, ChartPlace{values.latitude, values.longitude, values.timeZone}, svg)) {
-        return refused(Refusal::kOutsideSpan);
+        return rows.empty() ? refusedDay(sky, firstDayUt) : refused(Refusal::kOutsideSpan);
       }
       result.out = svg;
       return result;
@@ -146,7 +158,7 @@ RunResult SkyRun(const RunRequest& request) {
     days.twilight = options.twilight;
     days.refraction = &reports::Refraction;
     const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(sky, objects.ephemeris, days);
-    if (rows.empty()) return refused(Refusal::kOutsideSpan);
+    if (rows.empty()) return refusedDay(sky, days.firstDayUt);
     endedEarly = static_cast<int>(rows.size()) < lines;
     if (wantText) text = sky::ExactText(target, values, options.twilight, rows, tdtMinusUt);
     if (wantCsv) csv = sky::ExactCsv(options.twilight, values.timeZone, rows, tdtMinusUt);

@@ -1,5 +1,6 @@
 #include "events/ExactRiseSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -91,20 +92,88 @@ SkyEvent EventAt(const ObserverSky& sky, double jd, double (*refraction)(double)
   return event;
 }
 
+ComputableSky ComputableSkyOf(const ObserverSky& sky, const ephemeris::Ephemeris& ephemeris) {
+  // The object can be seen from a date on to one, within the span: each end found by bisection to
+  // well under a second, from a date inside (the light time of the farthest planet is hours).
+  constexpr double kInward = 1.0;
+  constexpr int kHalvings = 48;
+  const double spanFirst = ephemeris.Year().span.firstDate;
+  const double spanLast = ephemeris.Year().span.lastDate;
+  SkyState s;
+  const auto seen = [&](double jd) { return sky.At(jd, s); };
+  ComputableSky result;
+  if (!seen(spanFirst + kInward) || !seen(spanLast - kInward)) return result;
+  // The first date: seen at hi, not at lo (unless seen at the span's start itself).
+  double lo = spanFirst;
+  double hi = spanFirst + kInward;
+  if (seen(lo)) {
+    hi = lo;
+  } else {
+    for (int i = 0; i < kHalvings; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (seen(mid) ? hi : lo) = mid;
+    }
+  }
+  result.first = hi;
+  // The last date: seen at lo, not at hi.
+  lo = spanLast - kInward;
+  hi = spanLast;
+  if (seen(hi)) {
+    lo = hi;
+  } else {
+    for (int i = 0; i < kHalvings; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (seen(mid) ? lo : hi) = mid;
+    }
+  }
+  result.last = lo;
+  result.any = result.first < result.last;
+  return result;
+}
+
+ComputableDays ComputableDaysOf(const ObserverSky& sky, const ephemeris::Ephemeris& ephemeris, double zoneMidnightUt) {
+  const double tdtMinusUt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
+  const ComputableSky seen = ComputableSkyOf(sky, ephemeris);
+  ComputableDays days;
+  if (!seen.any) return days;
+  // Zone midnights are zoneMidnightUt + k, k whole: the first at or after seen.first, the last
+  // whose day ends at or before seen.last.
+  const double firstK = std::ceil(seen.first - tdtMinusUt - zoneMidnightUt - 1e-9);
+  const double lastK = std::floor(seen.last - tdtMinusUt - 1.0 - zoneMidnightUt + 1e-9);
+  if (lastK < firstK) return days;
+  days.any = true;
+  days.firstDayUt = zoneMidnightUt + firstK;
+  days.lastDayUt = zoneMidnightUt + lastK;
+  return days;
+}
+
 std::vector<ExactRiseSetDay> ComputeExactRiseSet(const ObserverSky& sky, const ephemeris::Ephemeris& ephemeris,
                                                  const ExactRiseSetRequest& request) {
   const double tdtMinusUt = ephemeris.Year().deltaT / ephemeris::secondsPerDay;
+  const ComputableSky seen = ComputableSkyOf(sky, ephemeris);
+  const ComputableDays computable = ComputableDaysOf(sky, ephemeris, request.firstDayUt);
+  // Half a minute is far less than the distance of two zone midnights, and far more than rounding.
+  constexpr double kSameMidnight = 1.0 / 2880.0;
+  if (!computable.any || request.days < 1 || request.firstDayUt < computable.firstDayUt - kSameMidnight ||
+      request.firstDayUt > computable.lastDayUt + kSameMidnight) {
+    return {};
+  }
+  const int daysSeen = static_cast<int>(std::lround(computable.lastDayUt - request.firstDayUt)) + 1;
+  const int wanted = std::min(request.days, daysSeen);
   const double start = request.firstDayUt + tdtMinusUt;
-  const double end = start + request.days;
-  const SkySamples samples = SampleStates(sky, SkyWindow(start, end));
+  const double end = start + wanted;
+  SearchWindow window = SkyWindow(start, end);
+  window.first = seen.first;
+  window.last = seen.last;
+  const SkySamples samples = SampleStates(sky, window);
 
-  // The days wholly covered by valid samples, from the first: those that end a step before the
-  // first sample that failed.
-  int days = request.days;
+  // The days wholly covered by valid samples, from the first: those that end before the first
+  // sample that failed (none does within the dates the object can be seen).
+  int days = wanted;
   for (std::size_t i = 0; i < samples.times.size(); ++i) {
     if (samples.valid[i]) continue;
     days = 0;
-    while (days < request.days && start + days + 1 + kSkySampleStep < samples.times[i]) ++days;
+    while (days < wanted && start + days + 1 < samples.times[i]) ++days;
     break;
   }
 

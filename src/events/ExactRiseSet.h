@@ -61,8 +61,29 @@ inline constexpr double kSkySampleStep = 1.0 / 12.0;
 // How closely each crossing is refined, days (1 s).
 inline constexpr double kSkyEventTolerance = 1.0 / 86400.0;
 
+// The TDT dates between which sky's object can be seen (its state computed): the ephemeris span,
+// less the light time of a planet at the start and the like; none when no date can be.
+struct ComputableSky {
+  bool any = false;
+  double first = 0.0;
+  double last = 0.0;
+};
+ComputableSky ComputableSkyOf(const ObserverSky& sky, const ephemeris::Ephemeris& ephemeris);
+
+// The zone days (midnight to midnight) that lie wholly within the dates sky's object can be seen:
+// the UT Julian dates of the zone midnights that begin the first and the last of them, for the
+// zone whose midnights fall on zoneMidnightUt (any one of them) and the ephemeris' TDT - UT.
+struct ComputableDays {
+  bool any = false;
+  double firstDayUt = 0.0;
+  double lastDayUt = 0.0;
+};
+ComputableDays ComputableDaysOf(const ObserverSky& sky, const ephemeris::Ephemeris& ephemeris, double zoneMidnightUt);
+
 // The days of request for the object of sky, in order. Returns the rows of every day that lies
-// wholly within the ephemeris span, from the first; fewer than request.days when the span ends.
+// wholly within the dates the object can be seen (ComputableDaysOf), from the first; none when the
+// first does not, fewer than request.days when the span ends. The samples reach no farther out
+// than those dates, so that the first and the last day of the span are searched to their edges.
 std::vector<ExactRiseSetDay> ComputeExactRiseSet(const ObserverSky& sky, const ephemeris::Ephemeris& ephemeris,
                                                  const ExactRiseSetRequest& request);
 

@@ -421,3 +421,134 @@ TEST_F(SkyProcess, ExactTwilightCsvKeepsSecondCrossings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The days since 1970-01-01 of a civil date (proleptic Gregorian).
+long DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+// "YYYY-MM-DDThh:mm:ss+hh:mm" (or a date alone, at 0h of zone hours ahead of UT) as an altaz --start in UT.
+std::string UtStart(const std::string& iso, int zone) {
+  const int y = std::stoi(iso.substr(0, 4));
+  const int mo = std::stoi(iso.substr(5, 2));
+  const int d = std::stoi(iso.substr(8, 2));
+  long seconds = DaysFromCivil(y, mo, d) * 86400L;
+  int offset = zone;
+  if (iso.size() > 10) {
+    seconds += std::stol(iso.substr(11, 2)) * 3600 + std::stol(iso.substr(14, 2)) * 60 + std::stol(iso.substr(17, 2));
+    offset = std::stoi(iso.substr(19, 3));
+  }
+  seconds -= offset * 3600L;
+  long days = seconds / 86400;
+  long rest = seconds % 86400;
+  if (rest < 0) rest += 86400, --days;
+  // Back to a civil date.
+  const long z = days + 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const long day = doy - (153 * mp + 2) / 5 + 1;
+  const long month = mp + (mp < 10 ? 3 : -9);
+  const long year = yoe + era * 400 + (month <= 2);
+  char text[128];
+  std::snprintf(text, sizeof text, "%04ld-%02ld-%02ldT%02ld:%02ld:%02ld", year, month, day, rest / 3600, rest / 60 % 60,
+                rest % 60);
+  return text;
+}
+
+// The first and the last zone day of the span: a day is given when the object can be seen all
+// through it (the Sun's and a planet's light time reach back before the span's first instant),
+// else refused with the window of the days that are given, which leaves the start out. The rises
+// and sets given are checked against the altaz report of the same instants: the altitude (of the
+// upper limb for the Sun and the Moon) is the horizon's -34' there, and the day has as many of
+// them as the altitude at its two ends asks (an odd number when the two ends lie on either side).
+TEST_F(SkyProcess, ExactRiseSetAtTheSpansEdgeDays) {
+  struct Edge {
+    const char* object;
+    int zone;
+    const char* start;
+    bool given;
+  };
+  const Edge edges[] = {
+      {"SUN", 0, "1990-12-15", false},  // the Sun's light time: its first 8 minutes cannot be seen
+      {"SUN", 0, "1990-12-16", true},     {"SUN", -6, "1990-12-15", true},   {"SUN", 12, "1990-12-15", false},
+      {"SUN", 12, "1990-12-16", true},    {"SUN", 0, "1992-01-17", true},    {"SUN", 0, "1992-01-18", false},
+      {"SUN", -6, "1992-01-18", false},   {"SUN", 12, "1992-01-18", true},   {"SUN", -1, "1990-12-15", true},
+      {"SUN", 1, "1992-01-18", true},     {"MOON", 0, "1990-12-15", true},   {"MOON", -6, "1990-12-15", true},
+      {"MOON", 12, "1990-12-15", false},  {"MOON", 0, "1992-01-18", false},  {"MOON", -6, "1992-01-18", false},
+      {"MOON", 12, "1992-01-18", true},   {"PLUTO", 0, "1990-12-15", false}, {"PLUTO", -6, "1990-12-15", true},
+      {"PLUTO", 12, "1992-01-18", true},  {"PLUTO", 0, "1992-01-17", true},  {"PLUTO", -6, "1992-01-18", false},
+      {"SIRIUS", 0, "1990-12-15", true},  {"SIRIUS", -6, "1990-12-15", true}, {"SIRIUS", 12, "1990-12-15", false},
+      {"SIRIUS", 12, "1992-01-18", true}, {"SIRIUS", 0, "1992-01-18", false},
+  };
+  constexpr double kLevel = -34.0 / 60.0;
+  // An altitude changes by at most 0.0042 degrees in the half second the printed time is rounded to.
+  constexpr double kAltitudeTolerance = 0.01;
+  for (const char* place : {"--lat 40 --lon -90", "--lat -33.9 --lon 151.2", "--lat 64 --lon 2"}) {
+    for (const Edge& e : edges) {
+      const std::string where =
+          std::string(" ") + place + " --zone " + std::to_string(e.zone) + " --start " + e.start;
+      const std::string what = std::string(e.object) + where;
+      const Process day = Run(kProgram + " riseset " + e.object + " --exact --format csv --lines 1" + where);
+      if (!e.given) {
+        EXPECT_EQ(day.status, 2) << what;
+        EXPECT_TRUE(day.out.empty()) << what;
+        // The window named: whole days of zone time, ISO dates, the start outside it.
+        const std::string lead = "deskeph: --start: outside the span of the tables for whole days, ";
+        ASSERT_EQ(day.errors.rfind(lead, 0), 0u) << what << ": " << day.errors;
+        const std::string first = day.errors.substr(lead.size(), 10);
+        const std::string last = day.errors.substr(lead.size() + 20, 10);
+        EXPECT_EQ(day.errors.substr(lead.size() + 10, 10), "T00:00 to ") << day.errors;
+        EXPECT_EQ(day.errors.substr(lead.size() + 30, 16), "T23:59 zone time") << day.errors;
+        EXPECT_TRUE(std::string(e.start) < first || std::string(e.start) > last) << what << ": " << day.errors;
+        // The window's own edge days are given.
+        for (const std::string& inside : {first, last}) {
+          const Process edge = Run(kProgram + " riseset " + e.object + " --exact --format csv --lines 1 " + place +
+                                   " --zone " + std::to_string(e.zone) + " --start " + inside);
+          EXPECT_EQ(edge.status, 0) << what << " at " << inside << ": " << edge.errors;
+        }
+        continue;
+      }
+      ASSERT_EQ(day.status, 0) << what << ": " << day.errors;
+      const auto rows = Lines(day.out);
+      ASSERT_EQ(rows.size(), 2u) << what;
+      const auto f = Fields(rows[1]);
+      ASSERT_GE(f.size(), 13u) << rows[1];
+      EXPECT_EQ(f[0], e.start) << what;
+      const bool disc = std::string(e.object) == "SUN" || std::string(e.object) == "MOON";
+      const auto levelAt = [&](const std::string& ut) {
+        const Process altaz =
+            Run(kProgram + " altaz " + e.object + " --format csv --lines 1 --zone 0 --start " + ut + " " + place);
+        EXPECT_EQ(altaz.status, 0) << ut << ": " << altaz.errors;
+        const auto a = Fields(Lines(altaz.out).at(1));
+        return std::stod(a[3]) + (disc ? std::stod(a[5]) : 0.0) - kLevel;
+      };
+      int crossings = 0;
+      for (int column : {1, 5, 7, 11}) {  // rise, set, rise_2, set_2
+        if (f[column].empty()) continue;
+        ++crossings;
+        EXPECT_NEAR(levelAt(UtStart(f[column], e.zone)), 0.0, kAltitudeTolerance) << what << " at " << f[column];
+      }
+      // The day's two ends, midnight to midnight (the last second of the day for its end).
+      const std::string dayStart = UtStart(e.start, e.zone);
+      const bool upAtStart = levelAt(dayStart) > 0.0;
+      const std::string endIso = std::string(e.start) + "T23:59:59" + (e.zone < 0 ? "-" : "+") +
+                                 (std::abs(e.zone) < 10 ? "0" : "") + std::to_string(std::abs(e.zone)) + ":00";
+      const bool upAtEnd = levelAt(UtStart(endIso, e.zone)) > 0.0;
+      EXPECT_EQ(crossings % 2 == 1, upAtStart != upAtEnd) << what << ": " << rows[1];
+      if (crossings == 0) {
+        EXPECT_FALSE(f[13].empty()) << what << ": " << rows[1];  // the all-day mark
+      }
+    }
+  }
+}
+
+}  // namespace
