@@ -111,14 +111,17 @@ RunResult SkyRun(const RunRequest& request) {
     result.status = ReportStatus::Refused(why);
     return result;
   };
-  // A first day the exact rise and set cannot give: the window is the zone days they can.
-  const auto refusedDay = [&](const events::ObserverSky& sky, double firstDayUt) {
+  // A start the exact rise and set cannot give: the window is the zone days they can, less the
+  // days aside that the view also needs (the daylight chart's day before and day after).
+  const auto refusedDay = [&](const events::ObserverSky& sky, double firstDayUt, int aside) {
     const events::ComputableDays days = events::ComputableDaysOf(sky, objects.ephemeris, firstDayUt);
-    if (days.any) {
+    if (days.any && days.lastDayUt - days.firstDayUt >= 2.0 * aside - 0.5) {
       // In zone time: the dates of --start are zone dates.
       const double zoneClock = values.timeZone / 24.0;
-      result.window = {days.firstDayUt + zoneClock, days.lastDayUt + 1.0 - 1.0 / 1440.0 + zoneClock, "zone time",
-                       "span of the tables for whole days"};
+      result.window = {days.firstDayUt + aside + zoneClock, days.lastDayUt - aside + 1.0 - 1.0 / 1440.0 + zoneClock,
+                       "zone time",
+                       aside == 0 ? "span of the tables for whole days"
+                                  : "span of the tables for whole days with a day either side"};
     }
     return refused(Refusal::kOutsideSpan);
   };
@@ -146,7 +149,7 @@ RunResult SkyRun(const RunRequest& request) {
           events::ComputeExactRiseSet(sky, objects.ephemeris, ExactDaylightChartRequest(firstDayUt, lines));
       std::string svg;
       if (!ExactDaylightChart(rows, tdtMinusUt, ChartPlace{values.latitude, values.longitude, values.timeZone}, svg)) {
-        return rows.empty() ? refusedDay(sky, firstDayUt) : refused(Refusal::kOutsideSpan);
+        return refusedDay(sky, firstDayUt, 1);
       }
       result.out = svg;
       return result;
@@ -158,7 +161,7 @@ RunResult SkyRun(const RunRequest& request) {
     days.twilight = options.twilight;
     days.refraction = &reports::Refraction;
     const std::vector<events::ExactRiseSetDay> rows = events::ComputeExactRiseSet(sky, objects.ephemeris, days);
-    if (rows.empty()) return refusedDay(sky, days.firstDayUt);
+    if (rows.empty()) return refusedDay(sky, days.firstDayUt, 0);
     endedEarly = static_cast<int>(rows.size()) < lines;
     if (wantText) text = sky::ExactText(target, values, options.twilight, rows, tdtMinusUt);
     if (wantCsv) csv = sky::ExactCsv(options.twilight, values.timeZone, rows, tdtMinusUt);

@@ -549,6 +549,22 @@ TEST_F(SkyProcess, ExactRiseSetAtTheSpansEdgeDays) {
       }
     }
   }
+
+  // The daylight chart draws the day before and the day after as well: its window is a day
+  // narrower at either end, and it says so.
+  const std::string chart = kProgram + " riseset SUN --exact --twilight --format svg --lines 1 --zone -6 --start ";
+  const Process early = Run(chart + "1990-12-15");
+  EXPECT_EQ(early.status, 2);
+  EXPECT_TRUE(early.out.empty());
+  EXPECT_NE(early.errors.find("for whole days with a day either side, 1990-12-16T00:00 to 1992-01-16T23:59 zone time"),
+            std::string::npos)
+      << early.errors;
+  EXPECT_EQ(Run(chart + "1992-01-17").errors, early.errors);
+  for (const char* start : {"1990-12-16", "1992-01-16"}) {
+    const Process drawn = Run(chart + start);
+    EXPECT_EQ(drawn.status, 0) << start << ": " << drawn.errors;
+    EXPECT_NE(drawn.out.find("</svg>"), std::string::npos) << start;
+  }
 }
 
 }  // namespace
