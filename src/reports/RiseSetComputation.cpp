@@ -54,6 +54,15 @@ double Azimuth(double sign, double cosH, double dec, double sinLatitude, double 
   return azimuth;
 }
 
+// 0h TDT of the tabulated day of an ephemeris transit: the day of its date as the table prints
+// it, the next day where the printed time rounds up to 0h.
+double TabulatedDayStart(double transit) {
+  const double dayStart = std::trunc(transit - 0.5) + 0.5;
+  const bool roundsToNextDay =
+      shell::JulianToClockDate(transit, kTransitSecondDecimals).day != shell::JulianToCalendar(transit).day;
+  return roundsToNextDay ? dayStart + 1.0 : dayStart;
+}
+
 }  // namespace
 
 // References: G. G. Bennett, Journal of Navigation 35, 255-259 (1982): refraction in arcminutes
@@ -164,7 +173,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
     // The tabulated date and its 0h zone time; the local transit between the two transits.
     const double f = longitudeFraction_;
     day.ephemerisTransit = f > 0.5 ? transit : s.previousTransit;
-    const double j0 = std::trunc(day.ephemerisTransit - 0.5) - timeZone_ / 24.0 + 0.5;
+    const double j0 = TabulatedDayStart(day.ephemerisTransit) - timeZone_ / 24.0;
     const double j1 = j0 + 1.0;
     const double localTransit = (1.0 - f) * s.previousTransit + f * transit;
     day.transitDay = DayOffsetOf((localTransit - j0) * 24.0);
@@ -323,7 +332,7 @@ std::int16_t RiseSetComputation::ComputeNextDay(DayEvents& events) {
   s.previousRa = ra;
   s.previousDec = dec;
   s.hourAngleRate = s.dailyRate;
-  const shell::CalendarDate date = shell::JulianToCalendar(day.ephemerisTransit);
+  const shell::CalendarDate date = shell::JulianToClockDate(day.ephemerisTransit, kTransitSecondDecimals);
   day.year = date.year;
   day.monthName = date.monthName;
   day.day = date.day;

@@ -49,6 +49,11 @@ inline constexpr std::int16_t kRiseSetNoConvergence = 2;   // the transit search
 // in a handful; only a catalog record with non-numeric data can reach the limit.
 inline constexpr int kTransitIterationLimit = 50;
 
+// Decimals of the second to which the table prints the ephemeris transit's TDT time. The
+// tabulated day is the transit's date at that rounding: a transit that rounds up to 0h belongs to
+// the day it rounds to.
+inline constexpr int kTransitSecondDecimals = 1;
+
 // What one day hands to the next. Dates are TDT Julian dates, right ascension hours, declination
 // degrees, rates per day.
 struct RiseSetState {
@@ -92,7 +97,7 @@ struct DayEvents {
   double setAzimuthDegrees = kNoEvent;
   double transitAltitudeDegrees = kNoEvent;  // refracted when 30 degrees or less; none at -2 or less
   std::array<double, 6> twilightHours{kNoEvent, kNoEvent, kNoEvent, kNoEvent, kNoEvent, kNoEvent};
-  std::int16_t year = 0;  // calendar date of ephemerisTransit
+  std::int16_t year = 0;  // calendar date of ephemerisTransit, rounded as the table prints it
   std::string_view monthName;
   std::int16_t day = 0;
 };

@@ -48,8 +48,9 @@ std::string_view One(const char& c) { return {&c, 1}; }
 // A table row: the ephemeris transit's date, Julian date and TDT time, then the day's events (their
 // texts) unless only the transit is wanted (the row then ends after the time).
 void WriteRow(shell::ReportSink& sink, const reports::DayEvents& events, const reports::DayTexts* texts) {
-  const shell::CalendarDate date = shell::JulianToCalendar(events.ephemerisTransit);
-  const std::string time = shell::FormatSexagesimal(date.hours, 3, 0, 2, 1, 10);
+  // The time rounded first, so that one rounding up to 24 h reads 0h of the row's day.
+  const shell::CalendarDate date = shell::JulianToClockDate(events.ephemerisTransit, reports::kTransitSecondDecimals);
+  const std::string time = shell::FormatSexagesimal(date.hours, 3, 0, 2, reports::kTransitSecondDecimals, 10);
   const std::string_view timeText(time);
   const std::int64_t year = events.year;
   const std::int64_t day = events.day;

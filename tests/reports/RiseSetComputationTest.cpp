@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@
 #include "ephemeris/PrecessionNutation.h"
 #include "ephemeris/SiderealTime.h"
 #include "ephemeris/StoredEphemeris.h"
+#include "reports/ReportRows.h"
 #include "reports/RiseSetTexts.h"
+#include "shell/RecordLayout.h"
+#include "shell/ReportSink.h"
+#include "views/MenuRecords.h"
 
 namespace deskeph::reports {
 namespace {
@@ -578,6 +583,66 @@ TEST(RiseSetComputationTest, CatalogDataThatIsNoNumberStopsTheSearch) {
   fixture.computation.StartRiseSet(-1, 40.0, -90.0, -6, kJan1);
   DayEvents events;
   EXPECT_EQ(fixture.computation.ComputeNextDay(events), kRiseSetNoConvergence);
+}
+
+// The report records of a view, as the screen layout makes them.
+struct RecordLines : shell::ReportRecordObserver {
+  std::vector<std::string> lines;
+  void ReportRecord(const shell::RecordLayout&, const shell::RecordLayout&, std::span<const shell::LayoutValue>,
+                    const shell::LayoutOutput& screenRecords) override {
+    for (const std::string& line : screenRecords.Records()) lines.push_back(line);
+  }
+};
+
+// A Greenwich transit a hundredth of a second or so before 0h TDT prints, rounded to the tenth of
+// a second, as 0h of the next day: the date of the row, its Julian date and its time all name
+// that day (not "24 00 00.0" on the day before), and the rise and set are hours of that day.
+TEST(RiseSetComputationTest, TransitJustBeforeMidnightPrintsOnTheDayItRoundsTo) {
+  Fixture fixture;
+  constexpr double kMidnight = 2448266.5;  // 1991 Jan 10, 0h TDT
+  const double aim = kMidnight - 0.02 / 86400.0;
+  // The star's right ascension moved until one of its transits falls at the aim: a transit comes
+  // later by 1/24 day per hour of right ascension, at the sidereal rate.
+  double ra = 7.3;
+  std::vector<Day> days;
+  const Day* near = nullptr;
+  for (int step = 0; step < 20; ++step) {
+    fixture.PutStar(ra, 0.0);
+    days = fixture.Run(-1, 40.0, -90.0, -6, kJan1, 14);
+    near = &days[0];
+    for (const Day& day : days) {
+      if (std::fabs(day.ephemerisTransit - aim) < std::fabs(near->ephemerisTransit - aim)) near = &day;
+    }
+    if (std::fabs(near->ephemerisTransit - aim) < 0.002 / 86400.0) break;
+    ra -= (near->ephemerisTransit - aim) * 24.0 * siderealRate;
+  }
+  ASSERT_LT(std::fabs(near->ephemerisTransit - aim), 0.01 / 86400.0) << near->ephemerisTransit;
+  ASSERT_LT(near->ephemerisTransit, kMidnight);
+
+  EXPECT_EQ(near->day, 10);
+  EXPECT_EQ(near->monthName, "Jan");
+  // The local transit at 90 W falls about a minute before 0h zone time (UT - 6 h) of Jan 10.
+  EXPECT_EQ(near->transitMarker, 'p');
+  EXPECT_EQ(near->transitText, "23 59 ");
+
+  shell::ReportSink sink(static_cast<platform::Console*>(nullptr));
+  RecordLines records;
+  sink.recordObserver = &records;
+  views::RiseSetRecords view(sink, "STAR    ", 40.0, -90.0, -6);
+  view.Table(TableStart{});
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    RiseSetRow row;
+    row.dayNumber = static_cast<int>(i) + 3;
+    row.tabulated = true;
+    row.events = days[i];
+    view.Row(row);
+  }
+  std::vector<std::string> rows;
+  for (const std::string& line : records.lines) {
+    if (line.find("2448266.500000") != std::string::npos) rows.push_back(line);
+  }
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].substr(0, 40), " 1991 Jan 10  2448266.500000   0 00 00.0") << rows[0];
 }
 
 }  // namespace
