@@ -25,8 +25,10 @@ const std::string kDataDirectory = DESKEPH_DATA_DIR;
 
 double NewYear(int year) { return static_cast<double>(ephemeris::JulianDayNumber(year, 1, 1)) - 0.5; }
 
-void Occultations(benchmark::State& state, bool local) {
-  const ephemeris::YearLoadResult year = ephemeris::LoadYearEphemeris(2024, kDataDirectory);
+// One search over a year of the tables, on fresh program objects each time; counter: what it found.
+template <typename Search>
+void YearSearch(benchmark::State& state, int tablesYear, bool local, const char* counter, Search search) {
+  const ephemeris::YearLoadResult year = ephemeris::LoadYearEphemeris(tablesYear, kDataDirectory);
   if (!year.loaded) {
     state.SkipWithError(year.error.c_str());
     return;
@@ -41,33 +43,28 @@ void Occultations(benchmark::State& state, bool local) {
     const catalog::CatalogMemory memory = catalog::MakeBuiltInCatalogMemory();
     catalog::CatalogStarSource stars(memory);
     ephemeris::PlaceComputation places(ephemeris, precessionNutation, stars);
-    const auto targets = cli::OccultationTargets(memory, true, true, cli::kOccultationMagnitudeLimit);
-    found = events::FindOccultations(ephemeris, places, targets, NewYear(2024), NewYear(2025), place).rows.size();
+    found = search(ephemeris, places, memory, NewYear(tablesYear), NewYear(tablesYear + 1), place);
     benchmark::DoNotOptimize(found);
   }
-  state.counters["occultations"] = static_cast<double>(found);
+  state.counters[counter] = static_cast<double>(found);
+}
+
+void Occultations(benchmark::State& state, bool local) {
+  YearSearch(state, 2024, local, "occultations",
+             [](ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places,
+                const catalog::CatalogMemory& memory, double start, double end,
+                const std::optional<ephemeris::GeodeticPlace>& place) {
+               const auto targets = cli::OccultationTargets(memory, true, true, cli::kOccultationMagnitudeLimit);
+               return events::FindOccultations(ephemeris, places, targets, start, end, place).rows.size();
+             });
 }
 
 void Transits(benchmark::State& state, bool local) {
-  const ephemeris::YearLoadResult year = ephemeris::LoadYearEphemeris(2019, kDataDirectory);
-  if (!year.loaded) {
-    state.SkipWithError(year.error.c_str());
-    return;
-  }
-  const std::optional<ephemeris::GeodeticPlace> place =
-      local ? std::optional<ephemeris::GeodeticPlace>(ephemeris::GeodeticPlace{50.11, 8.68, 100.0}) : std::nullopt;
-  std::size_t found = 0;
-  for (auto _ : state) {
-    ephemeris::SilentMessageSink sink;
-    ephemeris::Ephemeris ephemeris(sink, year.loaded->Value());
-    ephemeris::PrecessionNutation precessionNutation;
-    const catalog::CatalogMemory memory = catalog::MakeBuiltInCatalogMemory();
-    catalog::CatalogStarSource stars(memory);
-    ephemeris::PlaceComputation places(ephemeris, precessionNutation, stars);
-    found = events::FindTransits(ephemeris, places, NewYear(2019), NewYear(2020), place).rows.size();
-    benchmark::DoNotOptimize(found);
-  }
-  state.counters["transits"] = static_cast<double>(found);
+  YearSearch(state, 2019, local, "transits",
+             [](ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComputation& places, const catalog::CatalogMemory&,
+                double start, double end, const std::optional<ephemeris::GeodeticPlace>& place) {
+               return events::FindTransits(ephemeris, places, start, end, place).rows.size();
+             });
 }
 
 BENCHMARK_CAPTURE(Occultations, global, false)->Unit(benchmark::kMillisecond);
