@@ -270,11 +270,9 @@ std::string FollowLinks(const std::string& path) {
   return current.string();
 }
 
-// Checks the file that will be replaced. Result 0 with exists and mode set, or 1 with error set.
-std::int16_t CheckReplacedFile(const std::string& target, const std::string& named, bool& exists,
-                               mode_t& mode, std::string& error) {
+// Checks the file that will be replaced: none yet, or a regular file. Result 0, or 1 with error set.
+std::int16_t CheckReplacedFile(const std::string& target, const std::string& named, std::string& error) {
   struct stat status {};
-  exists = false;
   if (lstat(target.c_str(), &status) != 0) {
     if (errno == ENOENT) return 0;
     error = "cannot write " + named + ": " + SystemError(errno);
@@ -284,11 +282,8 @@ std::int16_t CheckReplacedFile(const std::string& target, const std::string& nam
     error = "cannot write " + named + ": it exists and is not a regular file";
     return 1;
   }
-  exists = true;
-  mode = status.st_mode & 07777;
   return 0;
 }
-
 
 }  // namespace
 
@@ -461,9 +456,7 @@ std::int16_t CheckCatalogOutput(const std::string& inputPath, const std::string&
     error = "cannot write " + outputPath + ": it is the input file " + inputPath;
     return 1;
   }
-  bool exists = false;
-  mode_t mode = 0;
-  return CheckReplacedFile(FollowLinks(outputPath), outputPath, exists, mode, error);
+  return CheckReplacedFile(FollowLinks(outputPath), outputPath, error);
 }
 
 std::int16_t ReadWholeFile(const std::string& path, std::string& text, std::string& error) {

@@ -17,16 +17,6 @@ namespace {
 // Replies longer than this are cut; the rest of the line is read and dropped.
 constexpr std::size_t kMaxReplyLength = 4096;
 
-}  // namespace
-
-// Screen output held back beyond this size is written out at once.
-constexpr std::size_t kFlushSize = 1 << 16;
-
-TextConsole::TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered,
-                         ScreenCharset charset)
-    : read_(std::move(read)), write_(std::move(write)), modes_(modes), cursorControl_(cursorControl),
-      charset_(charset), buffered_(buffered), runCommand_(RunShellCommand) {}
-
 // The screen's lines: the last this many written make up what it shows.
 constexpr std::size_t kScreenLines = 25;
 constexpr std::size_t kRecentScreenBytes = 1 << 16;
@@ -41,6 +31,16 @@ std::string_view LastLines(std::string_view text, std::size_t lines) {
   }
   return text.substr(at + 1);
 }
+
+}  // namespace
+
+// Screen output held back beyond this size is written out at once.
+constexpr std::size_t kFlushSize = 1 << 16;
+
+TextConsole::TextConsole(ByteReader read, ByteWriter write, TerminalModes* modes, bool cursorControl, bool buffered,
+                         ScreenCharset charset)
+    : read_(std::move(read)), write_(std::move(write)), modes_(modes), cursorControl_(cursorControl),
+      charset_(charset), buffered_(buffered), runCommand_(RunShellCommand) {}
 
 void TextConsole::Emit(std::string_view bytes) {
   recentScreen_ += bytes;

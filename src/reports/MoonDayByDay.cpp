@@ -18,12 +18,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Longer than a synodic month: the new Moon before any date is within this many days of it.
 constexpr double kMonthBack = 31.0;
 
-// An angle reduced to [0, 360).
-double Positive(double degrees) {
-  const double reduced = std::fmod(degrees, 360.0);
-  return reduced < 0.0 ? reduced + 360.0 : reduced;
-}
-
 }  // namespace
 
 std::vector<MoonDayRow> ComputeMoonDayByDay(ephemeris::Ephemeris& ephemeris,
@@ -67,7 +61,7 @@ std::vector<MoonDayRow> ComputeMoonDayByDay(ephemeris::Ephemeris& ephemeris,
     // The physical ephemeris counts a direct rotator's longitudes westward: east is 360 less.
     row.librationLongitude = ephemeris::SignedDegrees(360.0 - p.subEarthLongitude);
     row.librationLatitude = p.subEarthLatitude;
-    row.colongitude = Positive(90.0 - (360.0 - p.subSolarLongitude));
+    row.colongitude = ephemeris::NormalDegrees(90.0 - (360.0 - p.subSolarLongitude));
     row.axisPositionAngle = p.northPolePositionAngle;
     row.illuminatedFraction = p.illuminatedFraction;
     const auto after = std::upper_bound(newMoons.begin(), newMoons.end(), jd);

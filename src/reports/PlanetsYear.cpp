@@ -7,6 +7,9 @@
 
 namespace deskeph::reports {
 
+namespace {
+
+// Whether a phenomenon is one the planets' year shows.
 bool IsPlanetsYearEvent(const events::PhenomenonRow& row) {
   using events::EventKind;
   switch (row.kind) {
@@ -20,6 +23,8 @@ bool IsPlanetsYearEvent(const events::PhenomenonRow& row) {
     default: return false;
   }
 }
+
+}  // namespace
 
 PlanetsYear ComputePlanetsYear(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                const PlanetsYearRequest& request) {

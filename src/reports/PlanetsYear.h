@@ -42,7 +42,4 @@ struct PlanetsYear {
 PlanetsYear ComputePlanetsYear(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                const PlanetsYearRequest& request);
 
-// Whether a phenomenon is one the planets' year shows.
-bool IsPlanetsYearEvent(const events::PhenomenonRow& row);
-
 }  // namespace deskeph::reports

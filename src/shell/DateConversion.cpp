@@ -169,8 +169,6 @@ CalendarDate JulianToClockDate(double julianDate, int secondDecimals) {
   return next;
 }
 
-CalendarDay CalendarOfDayNumber(std::int64_t dayNumber) { return GregorianOf(dayNumber); }
-
 TypedNumber ReadTypedReal(std::string_view line, double& value) {
   std::string_view token;
   const TypedNumber kind = Token(line, token);

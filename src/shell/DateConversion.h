@@ -50,14 +50,13 @@ DateAndClock RoundedDateAndClock(double julianDate, std::int64_t unitMillisecond
 // to 24 h, the next day at 0 h instead.
 CalendarDate JulianToClockDate(double julianDate, int secondDecimals);
 
-// The Gregorian date of a Julian day number, by the same algorithm in 64-bit arithmetic: right
-// for day numbers up to some hundred billion either way.
+// A Gregorian date (of a Julian day number, in 64-bit arithmetic: right for day numbers up to
+// some hundred billion either way).
 struct CalendarDay {
   std::int64_t year = 0;
   std::int64_t month = 0;
   std::int64_t day = 0;
 };
-CalendarDay CalendarOfDayNumber(std::int64_t dayNumber);
 
 // Reading one typed number from a reply line. kNoValue: the line starts with a comma or a
 // slash (the field keeps its value); kBlank: nothing on the line (read the next one).

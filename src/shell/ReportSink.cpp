@@ -257,10 +257,6 @@ void ReportSink::FileOutput() {
   EndOfReportPause();
 }
 
-}  // namespace deskeph::shell
-
-namespace deskeph::shell {
-
 ReportSink::FileOpening ReportSink::OpenFile(const std::string& name, int& error) {
   CloseFile();
   writeError = 0;
@@ -286,8 +282,9 @@ ReportSink::FileOpening ReportSink::OpenFile(const std::string& name, int& error
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   fileNeedsLineBreak_ = false;
   struct stat info {};
-  fileIsDevice_ = fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
-  if (!created && fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+  const bool described = fstat(fd, &info) == 0;
+  fileIsDevice_ = described && S_ISCHR(info.st_mode);
+  if (!created && described && S_ISREG(info.st_mode) && info.st_size > 0) {
     // The file is open for writing only; its last byte is looked at through a second handle.
     const int reader = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     char last = '\n';
