@@ -38,7 +38,7 @@ struct PlanetsYear {
   int nights = 0;
 };
 
-// The rows of the request. The ephemeris is set to full accuracy.
+// The rows of the request, computed at full accuracy (the places of the one place provider).
 PlanetsYear ComputePlanetsYear(ephemeris::PlaceComputation& places, ephemeris::Ephemeris& ephemeris,
                                const PlanetsYearRequest& request);
 
