@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "ephemeris/Geometry.h"
-#include "shell/AngleFormatting.h"
+#include "views/SvgText.h"
 
 namespace deskeph::cli {
 
@@ -15,6 +15,8 @@ namespace {
 
 using reports::DayEvents;
 using reports::EventMark;
+using svg::Angle;
+using svg::Number;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -121,22 +123,8 @@ Above PassAbove(const Pass& pass, int level, bool nearest) {
   return above;
 }
 
-// Fixed-point text of a coordinate.
-std::string Number(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", x);
-  return text;
-}
-
-// "60°00′ N" and the like: degrees and minutes, rounded to the minute.
-std::string Angle(double degrees, char positive, char negative) {
-  const long minutes = std::lround(std::fabs(degrees) * 60.0);
-  char text[48];
-  std::snprintf(text, sizeof text, "%ld\u00b0%02ld\u2032 %c", minutes / 60, minutes % 60,
-                degrees < 0.0 && minutes != 0 ? negative : positive);
-  return text;
-}
-
+// The zone as this chart has always named it, "UT+1", "UT-5": an ASCII minus, where the other
+// pictures (svg::ZoneText) write U+2212.
 std::string ZoneText(std::int16_t zone) {
   if (zone == 0) return "UT";
   char text[16];
