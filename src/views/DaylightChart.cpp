@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "ephemeris/Geometry.h"
-#include "shell/AngleFormatting.h"
+#include "views/SvgText.h"
 
 namespace deskeph::cli {
 
@@ -15,6 +15,8 @@ namespace {
 
 using reports::DayEvents;
 using reports::EventMark;
+using svg::Angle;
+using svg::Number;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -121,22 +123,8 @@ Above PassAbove(const Pass& pass, int level, bool nearest) {
   return above;
 }
 
-// Fixed-point text of a coordinate.
-std::string Number(double x) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", x);
-  return text;
-}
-
-// "60°00′ N" and the like: degrees and minutes, rounded to the minute.
-std::string Angle(double degrees, char positive, char negative) {
-  const long minutes = std::lround(std::fabs(degrees) * 60.0);
-  char text[48];
-  std::snprintf(text, sizeof text, "%ld\u00b0%02ld\u2032 %c", minutes / 60, minutes % 60,
-                degrees < 0.0 && minutes != 0 ? negative : positive);
-  return text;
-}
-
+// The zone as this chart has always named it, "UT+1", "UT-5": an ASCII minus, where the other
+// pictures (svg::ZoneText) write U+2212.
 std::string ZoneText(std::int16_t zone) {
   if (zone == 0) return "UT";
   char text[16];
@@ -211,17 +199,6 @@ void WriteCurve(std::string& svg, const std::vector<DayEvents>& rows, double Day
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(style.colour) + "\" stroke-width=\"1.6\"" + dash +
            " points=\"" + points + "\"/>\n";
   }
-}
-
-void WriteText(std::string& svg, double x, double y, std::string_view anchor, std::string_view size,
-               std::string_view text, std::string_view extra = "") {
-  svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + std::string(anchor) +
-         "\" font-size=\"" + std::string(size) + "\"" + std::string(extra) + ">" + std::string(text) + "</text>\n";
-}
-
-void WriteLine(std::string& svg, double x1, double y1, double x2, double y2, std::string_view style) {
-  svg += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" +
-         Number(y2) + "\" " + std::string(style) + "/>\n";
 }
 
 }  // namespace
@@ -359,8 +336,8 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
   svg += "<title>" + title + " \u2013 " + subtitle + "</title>\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + Number(G::kWidth) + "\" height=\"" + Number(G::kHeight) +
          "\" fill=\"#ffffff\"/>\n";
-  WriteText(svg, G::kPlotLeft + G::kPlotWidth / 2.0, 36.0, "middle", "22", title, " font-weight=\"bold\"");
-  WriteText(svg, G::kPlotLeft + G::kPlotWidth / 2.0, 64.0, "middle", "15", subtitle);
+  svg::Text(svg, G::kPlotLeft + G::kPlotWidth / 2.0, 36.0, "middle", "22", title, " font-weight=\"bold\"");
+  svg::Text(svg, G::kPlotLeft + G::kPlotWidth / 2.0, 64.0, "middle", "15", subtitle);
 
   // The bands, one column of runs per day; each column reaches a little into the next, which
   // covers it, so that no seam of the background shows between days.
@@ -387,13 +364,13 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
   for (int hour = 0; hour <= 24; ++hour) {
     const double y = G::HourY(hour);
     if (hour > 0 && hour < 24) {
-      WriteLine(svg, G::kPlotLeft, y, plotRight, y,
+      svg::Line(svg, G::kPlotLeft, y, plotRight, y,
                 hour % 6 == 0 ? "stroke=\"#000000\" stroke-opacity=\"0.35\" stroke-width=\"0.8\""
                               : "stroke=\"#000000\" stroke-opacity=\"0.15\" stroke-width=\"0.6\"");
     }
     if (hour % 2 == 0) {
-      WriteLine(svg, G::kPlotLeft - 6.0, y, G::kPlotLeft, y, "stroke=\"#000000\" stroke-width=\"1\"");
-      WriteText(svg, G::kPlotLeft - 10.0, y + 4.5, "end", "13", std::to_string(hour) + " h");
+      svg::Line(svg, G::kPlotLeft - 6.0, y, G::kPlotLeft, y, "stroke=\"#000000\" stroke-width=\"1\"");
+      svg::Text(svg, G::kPlotLeft - 10.0, y + 4.5, "end", "13", std::to_string(hour) + " h");
     }
   }
   svg += "<text transform=\"translate(24," + Number(G::kPlotTop + G::kPlotHeight / 2.0) +
@@ -411,14 +388,14 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
     const double x0 = G::DayX(first, dayCount), x1 = G::DayX(next, dayCount);
     const DayEvents& day = rows[static_cast<std::size_t>(first)];
     if (day.day == 1 && first > 0) {
-      WriteLine(svg, x0, G::kPlotTop, x0, plotBottom,
+      svg::Line(svg, x0, G::kPlotTop, x0, plotBottom,
                 "stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"0.6\"");
     }
-    if (day.day == 1) WriteLine(svg, x0, plotBottom, x0, plotBottom + 8.0, "stroke=\"#000000\" stroke-width=\"1\"");
+    if (day.day == 1) svg::Line(svg, x0, plotBottom, x0, plotBottom + 8.0, "stroke=\"#000000\" stroke-width=\"1\"");
     if (x1 - x0 >= 26.0) {
-      WriteText(svg, (x0 + x1) / 2.0, plotBottom + 22.0, "middle", "13", day.monthName);
+      svg::Text(svg, (x0 + x1) / 2.0, plotBottom + 22.0, "middle", "13", day.monthName);
       if (m == 0 || day.monthName == "Jan") {
-        WriteText(svg, (x0 + x1) / 2.0, plotBottom + 40.0, "middle", "12", std::to_string(day.year));
+        svg::Text(svg, (x0 + x1) / 2.0, plotBottom + 40.0, "middle", "12", std::to_string(day.year));
       }
     }
   }
@@ -437,17 +414,17 @@ std::string DaylightChartSvg(const ChartDays& days, const ChartPlace& place) {
   for (SkyBand band : kBands) {
     svg += "<rect x=\"" + Number(legendX) + "\" y=\"" + Number(y) + "\" width=\"18\" height=\"18\" fill=\"" +
            std::string(BandColour(band)) + "\" stroke=\"#000000\" stroke-width=\"0.6\"/>\n";
-    WriteText(svg, legendX + 24.0, y + 9.0, "start", "12", BandName(band));
-    WriteText(svg, legendX + 24.0, y + 22.0, "start", "10", BandRange(band), " fill=\"#444444\"");
+    svg::Text(svg, legendX + 24.0, y + 9.0, "start", "12", BandName(band));
+    svg::Text(svg, legendX + 24.0, y + 22.0, "start", "10", BandRange(band), " fill=\"#444444\"");
     y += 40.0;
   }
   y += 10.0;
   for (const CurveStyle* style : {&kRiseStyle, &kSetStyle, &kTransitStyle}) {
     const std::string dash =
         style->dashes.empty() ? "" : " stroke-dasharray=\"" + std::string(style->dashes) + "\"";
-    WriteLine(svg, legendX, y + 9.0, legendX + 18.0, y + 9.0,
+    svg::Line(svg, legendX, y + 9.0, legendX + 18.0, y + 9.0,
               "stroke=\"" + std::string(style->colour) + "\" stroke-width=\"1.6\"" + dash);
-    WriteText(svg, legendX + 24.0, y + 13.0, "start", "12", style->name);
+    svg::Text(svg, legendX + 24.0, y + 13.0, "start", "12", style->name);
     y += 26.0;
   }
   svg += "</svg>\n";

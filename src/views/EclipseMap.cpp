@@ -41,8 +41,7 @@ constexpr PathCurve kCurves[] = {PathCurve::kPartialNorth,     PathCurve::kParti
 
 void Text(std::string& out, double x, double y, std::string_view anchor, double size, std::string_view text,
           std::string_view extra = "") {
-  out += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + std::string(anchor) +
-         "\" font-size=\"" + svg::Fixed(size, 1) + "\"" + std::string(extra) + ">" + std::string(text) + "</text>\n";
+  svg::Text(out, x, y, anchor, svg::Fixed(size, 1), text, extra);
 }
 
 // "25.29° N, 104.15° W".

@@ -58,6 +58,15 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
+std::string ContactLine(std::string_view label, int width, double ut, int zone, const std::string& rest) {
+  char text[128];
+  std::snprintf(text, sizeof text, "  %-*.*s%s", width, static_cast<int>(label.size()), label.data(),
+                ZoneTime(ut, zone, true).c_str());
+  std::string line = text;
+  if (!rest.empty()) line += "  " + rest;
+  return line + "\n";
+}
+
 // Degrees with a hemisphere letter: "25.29 N", "104.14 W".
 std::string Hemisphere(double degrees, char positive, char negative) {
   return Format("%.2f", std::fabs(degrees)) + ' ' + (degrees < 0.0 ? negative : positive);
@@ -100,15 +109,6 @@ std::string AltitudeText(const char* body, const LocalInstant& at) {
   return std::string(body) + Format(" %6.1f", at.altitude) + (at.horizon == Horizon::kBelow ? " below horizon" : "");
 }
 
-// One line of a contact: label, zone time to the second, and what follows.
-std::string ContactLine(std::string_view label, double ut, int zone, const std::string& rest) {
-  char text[128];
-  std::snprintf(text, sizeof text, "  %-22.*s%s", static_cast<int>(label.size()), label.data(),
-                ZoneTime(ut, zone, true).c_str());
-  std::string line = text;
-  if (!rest.empty()) line += "  " + rest;
-  return line + "\n";
-}
 
 constexpr std::string_view kSolarContactLabels[events::kContactCount] = {
     "P1 partial begins", "U1 umbra begins", "", "", "U4 umbra ends", "P4 partial ends"};
@@ -134,7 +134,7 @@ void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
     if (!row.contacts[i]) continue;
     std::string label(kSolarContactLabels[i]);
     if (annular && (i == events::kU1 || i == events::kU4)) label.replace(3, 5, "antumbra");
-    text += ContactLine(label, UtOf(row, *row.contacts[i]), zone, "");
+    text += ContactLine(label, 22, UtOf(row, *row.contacts[i]), zone, "");
   }
   if (!row.local) return;
   const events::LocalCircumstances& local = *row.local;
@@ -151,7 +151,7 @@ void SolarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
                   {"C3 third contact", local.c3}, {"C4 last contact", local.c4}};
   for (const auto& contact : contacts) {
     if (!contact.at) continue;
-    text += ContactLine(contact.label, UtOf(row, contact.at->jd), zone, AltitudeText("Sun", *contact.at));
+    text += ContactLine(contact.label, 22, UtOf(row, contact.at->jd), zone, AltitudeText("Sun", *contact.at));
   }
   // A partial eclipse at the place does not cover the whole Sun: nothing of it prints 1.000.
   const bool partialThere = !local.c2 && !local.c3;
@@ -169,7 +169,7 @@ void LunarBlock(const EclipseRow& row, const EclipseViewSettings& settings, std:
   for (int i = 0; i < events::kContactCount; ++i) {
     if (!row.contacts[i]) continue;
     const std::string rest = local && local->lunarContacts[i] ? AltitudeText("Moon", *local->lunarContacts[i]) : "";
-    text += ContactLine(kLunarContactLabels[i], UtOf(row, *row.contacts[i]), zone, rest);
+    text += ContactLine(kLunarContactLabels[i], 22, UtOf(row, *row.contacts[i]), zone, rest);
   }
   if (row.partialDuration || row.totalDuration) {
     std::string line = "  Partial phase         " + (row.partialDuration ? Duration(*row.partialDuration) : "-");

@@ -50,6 +50,10 @@ std::string CalendarText(std::string_view text);
 std::string Format(const char* format, double value);
 std::string Hemisphere(double degrees, char positive, char negative);
 
+// A line of a text of phenomena: the label after two spaces, padded to `width` columns, the zone
+// time to the second, then two spaces and `rest` when there is any; LF at the end.
+std::string ContactLine(std::string_view label, int width, double ut, int zone, const std::string& rest);
+
 // UT as YYYY-MM-DDTHH:MM:SSZ, rounded to the second; for the csv contacts.
 std::string UtcSecond(double utJulianDate);
 

@@ -121,14 +121,6 @@ std::string CalendarText(const shell::DateAndClock& t) {
 
 double UtOf(const PhenomenonRow& row, const EventsHeading& heading) { return row.jd - heading.deltaT / 86400.0; }
 
-std::string IcsStamp(const shell::DateAndClock& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld%02lld%02lldT%02lld%02lld%02lldZ", static_cast<long long>(t.year),
-                static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                static_cast<long long>(t.minute), static_cast<long long>(t.second));
-  return text;
-}
-
 }  // namespace
 
 bool EventGroupNamed(std::string_view name, EventGroup& group, bool& available) {
@@ -245,12 +237,7 @@ std::string EventsText(const std::vector<PhenomenonRow>& rows, const EventsHeadi
 std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
   std::string text = "julian_date_tdt,date_time_ut,event,object,value\r\n";
   for (const PhenomenonRow& row : rows) {
-    const shell::DateAndClock t = shell::RoundedDateAndClock(UtOf(row, heading), 1000);
-    char when[48];
-    std::snprintf(when, sizeof when, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ", static_cast<long long>(t.year),
-                  static_cast<long long>(t.month), static_cast<long long>(t.day), static_cast<long long>(t.hour),
-                  static_cast<long long>(t.minute), static_cast<long long>(t.second));
-    text += CsvNumber(row.jd) + "," + when + "," + std::string(EventName(row.kind)) + "," +
+    text += CsvNumber(row.jd) + "," + UtcSecond(UtOf(row, heading)) + "," + std::string(EventName(row.kind)) + "," +
             CsvField(EventObject(row)) + "," + CsvNumber(row.value) + "\r\n";
   }
   return text;
@@ -259,16 +246,13 @@ std::string EventsCsv(const std::vector<PhenomenonRow>& rows, const EventsHeadin
 std::string EventsIcs(const std::vector<PhenomenonRow>& rows, const EventsHeading& heading) {
   IcsCalendar calendar;
   for (const PhenomenonRow& row : rows) {
-    const shell::DateAndClock t = shell::RoundedDateAndClock(UtOf(row, heading), 1000);
-    const std::string stamp = IcsStamp(t);
+    const std::string stamp = CalendarTime(UtOf(row, heading));
     // The same event has the same name, object and UT day in every run, whatever the window.
-    char day[16];
-    std::snprintf(day, sizeof day, "%04lld%02lld%02lld", static_cast<long long>(t.year), static_cast<long long>(t.month),
-                  static_cast<long long>(t.day));
+    const std::string day = stamp.substr(0, stamp.find('T'));
     std::string object = EventObject(row);
     for (char& c : object) c = c == '/' ? '-' : c;
     calendar.Line("BEGIN:VEVENT");
-    calendar.Line("UID:" + std::string(day) + "-" + std::string(EventName(row.kind)) + "-" + object + "@deskeph");
+    calendar.Line("UID:" + day + "-" + std::string(EventName(row.kind)) + "-" + object + "@deskeph");
     // The stamp is the event's own instant, so that the same command writes the same file.
     calendar.Line("DTSTAMP:" + stamp);
     calendar.Line("DTSTART:" + stamp);

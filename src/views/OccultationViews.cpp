@@ -1,7 +1,6 @@
 #include "views/OccultationViews.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "views/CsvTable.h"
 #include "views/IcsCalendar.h"
@@ -17,12 +16,6 @@ using events::OccultationInstant;
 using events::OccultationRow;
 
 double UtOf(const OccultationRow& row, double tdt) { return tdt - row.deltaT / 86400.0; }
-
-std::string Line(const char* format, const char* label, double ut, int zone, const std::string& rest) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, label, ZoneTime(ut, zone, true).c_str());
-  return std::string(text) + (rest.empty() ? "" : "  " + rest) + "\n";
-}
 
 std::string InstantText(const OccultationInstant& at, bool contact) {
   std::string text = Format("Moon %5.1f", at.moonAltitude) + Format("  Sun %5.1f", at.sunAltitude);
@@ -83,12 +76,12 @@ std::string OccultationText(const std::vector<OccultationRow>& rows, const Eclip
   for (const OccultationRow& row : rows) {
     text += "\n" + ZoneTime(UtOf(row, row.jd), zone, false) + "  Occultation of " + row.target.name + ", " +
             std::string(OccultationTypeName(row.type)) + "\n";
-    text += Line("  %-22s%s", "Greatest occultation", UtOf(row, row.jd), zone,
+    text += ContactLine("Greatest occultation", 22, UtOf(row, row.jd), zone,
                  Format("least distance %7.4f", row.leastDistance) + (row.central ? " central" : ""));
     text += "  " + std::string(row.central ? "On the axis at      " : "Nearest the axis at ") + "  " +
             Hemisphere(row.latitude, 'N', 'S') + " " + Hemisphere(row.longitude, 'E', 'W') + "\n";
-    if (row.begin) text += Line("  %-22s%s", "Begins on the Earth", UtOf(row, *row.begin), zone, "");
-    if (row.end) text += Line("  %-22s%s", "Ends on the Earth", UtOf(row, *row.end), zone, "");
+    if (row.begin) text += ContactLine("Begins on the Earth", 22, UtOf(row, *row.begin), zone, "");
+    if (row.end) text += ContactLine("Ends on the Earth", 22, UtOf(row, *row.end), zone, "");
     if (!settings.place || !row.local) continue;
     const events::OccultationLocal& local = *row.local;
     if (local.type == LocalOccultationType::kNone) {
@@ -103,11 +96,11 @@ std::string OccultationText(const std::vector<OccultationRow>& rows, const Eclip
                     {"Third contact", local.third}, {"Reappearance", local.reappearance}};
     for (int i = 0; i < 4; ++i) {
       if (i == 2) {
-        text += Line("  %-15s%s", "Greatest", UtOf(row, local.greatest.jd), zone,
+        text += ContactLine("Greatest", 15, UtOf(row, local.greatest.jd), zone,
                      InstantText(local.greatest, false) + Format("  limb %+.1f\"", local.limbDistance));
       }
       if (contacts[i].at) {
-        text += Line("  %-15s%s", contacts[i].label, UtOf(row, contacts[i].at->jd), zone, InstantText(*contacts[i].at, true));
+        text += ContactLine(contacts[i].label, 15, UtOf(row, contacts[i].at->jd), zone, InstantText(*contacts[i].at, true));
       }
     }
   }

@@ -119,13 +119,7 @@ const std::vector<events::SkyEvent>& EventsOf(const events::ExactRiseSetDay& day
 
 void Text(std::string& out, double x, double y, std::string_view anchor, double size, std::string_view text,
           std::string_view extra = "") {
-  out += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + std::string(anchor) +
-         "\" font-size=\"" + svg::Fixed(size, 0) + "\"" + std::string(extra) + ">" + std::string(text) + "</text>\n";
-}
-
-void Line(std::string& out, double x1, double y1, double x2, double y2, std::string_view style) {
-  out += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" + Number(y2) +
-         "\" " + std::string(style) + "/>\n";
+  svg::Text(out, x, y, anchor, svg::Fixed(size, 0), text, extra);
 }
 
 // What the labels under the plot say of a conjunction or an opposition.
@@ -203,11 +197,11 @@ std::string PlanetsYearSvg(const reports::PlanetsYear& year, double firstDayUt, 
   for (int h = 0; h <= 24; h += 2) {
     const double y = G::HourY(h);
     if (h > 0 && h < 24) {
-      Line(out, G::kPlotLeft, y, plotRight, y,
+      svg::Line(out, G::kPlotLeft, y, plotRight, y,
            h == 12 ? "stroke=\"#ffffff\" stroke-opacity=\"0.45\" stroke-width=\"0.9\""
                    : "stroke=\"#ffffff\" stroke-opacity=\"0.18\" stroke-width=\"0.6\"");
     }
-    Line(out, G::kPlotLeft - 6.0, y, G::kPlotLeft, y, "stroke=\"#000000\" stroke-width=\"1\"");
+    svg::Line(out, G::kPlotLeft - 6.0, y, G::kPlotLeft, y, "stroke=\"#000000\" stroke-width=\"1\"");
     Text(out, G::kPlotLeft - 10.0, y + 4.5, "end", 13, std::to_string((12 + h) % 24) + " h");
   }
   out += "<text transform=\"translate(24," + Number(G::kPlotTop + G::kPlotHeight / 2.0) +
@@ -224,9 +218,9 @@ std::string PlanetsYearSvg(const reports::PlanetsYear& year, double firstDayUt, 
     const shell::CalendarDate date = dateOf(starts[m]);
     if (date.day == 1) {
       if (starts[m] > 0) {
-        Line(out, x0, G::kPlotTop, x0, plotBottom, "stroke=\"#ffffff\" stroke-opacity=\"0.25\" stroke-width=\"0.6\"");
+        svg::Line(out, x0, G::kPlotTop, x0, plotBottom, "stroke=\"#ffffff\" stroke-opacity=\"0.25\" stroke-width=\"0.6\"");
       }
-      Line(out, x0, plotBottom, x0, plotBottom + 8.0, "stroke=\"#000000\" stroke-width=\"1\"");
+      svg::Line(out, x0, plotBottom, x0, plotBottom + 8.0, "stroke=\"#000000\" stroke-width=\"1\"");
     }
     if (x1 - x0 >= 26.0) Text(out, (x0 + x1) / 2.0, plotBottom + 22.0, "middle", 13, date.monthName);
   }
@@ -310,9 +304,9 @@ std::string PlanetsYearSvg(const reports::PlanetsYear& year, double firstDayUt, 
       continue;
     }
     const std::string colour(BodyColour(row.body));
-    Line(out, x, G::kPlotTop, x, plotBottom,
+    svg::Line(out, x, G::kPlotTop, x, plotBottom,
          "stroke=\"" + colour + "\" stroke-width=\"1\" stroke-opacity=\"0.55\" stroke-dasharray=\"1 3\"");
-    Line(out, x, plotBottom, x, plotBottom + 30.0, "stroke=\"" + colour + "\" stroke-width=\"1.6\"");
+    svg::Line(out, x, plotBottom, x, plotBottom + 30.0, "stroke=\"" + colour + "\" stroke-width=\"1.6\"");
     const std::string label = std::string(BodyName(row.body)) + " " + std::string(ShortKind(row.kind));
     const double labelX = std::max(x + 4.0, lastLabel + 13.0);
     lastLabel = labelX;
@@ -332,14 +326,14 @@ std::string PlanetsYearSvg(const reports::PlanetsYear& year, double firstDayUt, 
   }
   y += 12.0;
   for (std::int16_t body : reports::kYearPlanets) {
-    Line(out, lx, y + 9.0, lx + 18.0, y + 9.0, "stroke=\"" + std::string(BodyColour(body)) + "\" stroke-width=\"4\"");
+    svg::Line(out, lx, y + 9.0, lx + 18.0, y + 9.0, "stroke=\"" + std::string(BodyColour(body)) + "\" stroke-width=\"4\"");
     Text(out, lx + 24.0, y + 13.0, "start", 12, BodyName(body));
     y += 24.0;
   }
   y += 12.0;
   for (Kind kind : kKinds) {
     const std::string dashes(KindDashes(kind));
-    Line(out, lx, y + 9.0, lx + 18.0, y + 9.0,
+    svg::Line(out, lx, y + 9.0, lx + 18.0, y + 9.0,
          "stroke=\"#000000\" stroke-width=\"1.8\"" + (dashes.empty() ? std::string() : " stroke-dasharray=\"" + dashes + "\""));
     Text(out, lx + 24.0, y + 13.0, "start", 12, KindName(kind));
     y += 24.0;

@@ -11,17 +11,18 @@
 
 namespace deskeph::cli {
 
-// The chart's fixed geometry, SVG user units: the same for every place and year. Night index i
-// (0 for the first) is the column from DayX(i) to DayX(i + 1); the night runs from its zone
-// noon at the plot's top, through midnight in the middle, to the next noon at its foot.
+// The chart's fixed geometry, SVG user units: the same for every place and year, its columns
+// those of the daylight chart. Night index i (0 for the first) is the column from DayX(i) to
+// DayX(i + 1); the night runs from its zone noon at the plot's top, through midnight in the
+// middle, to the next noon at its foot.
 struct PlanetsYearGeometry {
-  static constexpr double kWidth = 1200.0;
+  static constexpr double kWidth = ChartGeometry::kWidth;
   static constexpr double kHeight = 900.0;
-  static constexpr double kPlotLeft = 80.0;
+  static constexpr double kPlotLeft = ChartGeometry::kPlotLeft;
   static constexpr double kPlotTop = 120.0;
-  static constexpr double kPlotWidth = 930.0;
+  static constexpr double kPlotWidth = ChartGeometry::kPlotWidth;
   static constexpr double kPlotHeight = 600.0;
-  static double DayX(double index, int nightCount) { return kPlotLeft + kPlotWidth * index / nightCount; }
+  static double DayX(double index, int nightCount) { return ChartGeometry::DayX(index, nightCount); }
   // hours: since the night's zone noon, 0 to 24.
   static double HourY(double hours) { return kPlotTop + kPlotHeight * hours / 24.0; }
 };

@@ -31,8 +31,7 @@ constexpr double kMoonRadius = 3.6;
 
 void Text(std::string& out, double x, double y, std::string_view anchor, double size, std::string_view text,
           std::string_view extra = "") {
-  out += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + std::string(anchor) +
-         "\" font-size=\"" + Fixed(size, 1) + "\"" + std::string(extra) + ">" + std::string(text) + "</text>\n";
+  svg::Text(out, x, y, anchor, Fixed(size, 1), text, extra);
 }
 
 // "altitude 23.4°, azimuth 145.2°": the apparent altitude, as the chart places it.

@@ -73,6 +73,17 @@ std::string ZoneDay(double jdUt, int zone) {
   return text;
 }
 
+void Text(std::string& out, double x, double y, std::string_view anchor, std::string_view fontSize,
+          std::string_view text, std::string_view extra) {
+  out += "<text x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" text-anchor=\"" + std::string(anchor) +
+         "\" font-size=\"" + std::string(fontSize) + "\"" + std::string(extra) + ">" + std::string(text) + "</text>\n";
+}
+
+void Line(std::string& out, double x1, double y1, double x2, double y2, std::string_view attributes) {
+  out += "<line x1=\"" + Number(x1) + "\" y1=\"" + Number(y1) + "\" x2=\"" + Number(x2) + "\" y2=\"" + Number(y2) +
+         "\" " + std::string(attributes) + "/>\n";
+}
+
 std::string OpenDocument(double widthMm, double heightMm, const std::string& title) {
   const std::string w = Fixed(widthMm, 0), h = Fixed(heightMm, 0);
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

@@ -27,6 +27,13 @@ std::string ZoneDateTime(double jdUt, int zone, bool seconds = false);
 // The date alone: "1991 Jan 1".
 std::string ZoneDay(double jdUt, int zone);
 
+// A <text> element appended to out: its x and y, anchor and font size, then any further
+// attributes (" font-weight=\"bold\"", with the leading space) and the text, already XML.
+void Text(std::string& out, double x, double y, std::string_view anchor, std::string_view fontSize,
+          std::string_view text, std::string_view extra = "");
+// A <line> element appended to out, from x1, y1 to x2, y2, with the given attributes.
+void Line(std::string& out, double x1, double y1, double x2, double y2, std::string_view attributes);
+
 // The opening of an SVG document whose user unit is a millimetre: width and height in mm, the
 // viewBox over them, the font family, and the document's <title>.
 std::string OpenDocument(double widthMm, double heightMm, const std::string& title);

@@ -1,7 +1,5 @@
 #include "views/TransitViews.h"
 
-#include <cstdio>
-
 #include "views/CsvTable.h"
 #include "views/IcsCalendar.h"
 #include "views/EventsViews.h"
@@ -21,12 +19,6 @@ std::string Title(std::int16_t planet) { return planet == ephemeris::kVenus ? "V
 
 constexpr const char* kContactLabels[events::kTransitContactCount] = {
     "I   external ingress", "II  internal ingress", "III internal egress", "IV  external egress"};
-
-std::string Line(const char* label, double ut, int zone, const std::string& rest) {
-  char text[128];
-  std::snprintf(text, sizeof text, "  %-22s%s", label, ZoneTime(ut, zone, true).c_str());
-  return std::string(text) + (rest.empty() ? "" : "  " + rest) + "\n";
-}
 
 std::string SunText(const TransitInstant& at) {
   return Format("Sun %5.1f", at.sunAltitude) + (at.horizon == Horizon::kBelow ? " below horizon" : "");
@@ -50,9 +42,9 @@ std::string TransitText(const std::vector<TransitRow>& rows, const EclipseViewSe
   const int zone = settings.zone;
   for (const TransitRow& row : rows) {
     text += "\n" + ZoneTime(UtOf(row, row.jd), zone, false) + "  Transit of " + Title(row.planet) + "\n";
-    text += Line("Greatest transit", UtOf(row, row.jd), zone, Format("least separation %6.1f\"", row.leastSeparation));
+    text += ContactLine("Greatest transit", 22, UtOf(row, row.jd), zone, Format("least separation %6.1f\"", row.leastSeparation));
     for (int i = 0; i < events::kTransitContactCount; ++i) {
-      if (row.contacts[i]) text += Line(kContactLabels[i], UtOf(row, *row.contacts[i]), zone, "");
+      if (row.contacts[i]) text += ContactLine(kContactLabels[i], 22, UtOf(row, *row.contacts[i]), zone, "");
     }
     if (!settings.place || !row.local) {
       if (settings.place) text += "  At the place: no transit (the planet passes off the Sun's disc)\n";
@@ -64,11 +56,11 @@ std::string TransitText(const std::vector<TransitRow>& rows, const EclipseViewSe
     text += std::string("  At the place: ") + (seen ? "seen" : "not seen (the Sun is below the horizon)") + "\n";
     for (int i = 0; i < events::kTransitContactCount; ++i) {
       if (i == 2) {
-        text += Line("Greatest transit", UtOf(row, local.greatest.jd), zone,
+        text += ContactLine("Greatest transit", 22, UtOf(row, local.greatest.jd), zone,
                      SunText(local.greatest) + Format("  separation %6.1f\"", local.leastSeparation));
       }
       if (local.contacts[i]) {
-        text += Line(kContactLabels[i], UtOf(row, local.contacts[i]->jd), zone, SunText(*local.contacts[i]));
+        text += ContactLine(kContactLabels[i], 22, UtOf(row, local.contacts[i]->jd), zone, SunText(*local.contacts[i]));
       }
     }
   }
