@@ -48,7 +48,7 @@ RunResult MoonRun(const RunRequest& request);          // cli/MoonRun.cpp
 RunResult PlanetsRun(const RunRequest& request);       // cli/PlanetsRun.cpp
 RunResult SkyChartRun(const RunRequest& request);      // cli/SkyChartRun.cpp
 
-// The window of a report of phenomena (eclipses, occultations, transits), UT Julian dates: the
+// The window of a report of phenomena (events, eclipses, occultations, transits), UT Julian dates: the
 // year of the tables, or from --start for --days days; false with the result's refusal and window
 // when it does not start inside the span (cli/EclipsesRun.cpp).
 bool PhenomenaWindow(const RunRequest& request, double& startUt, double& endUt, RunResult& result);
