@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "cli/InitialValueChecks.h"
@@ -156,6 +158,28 @@ const option* MatchLongOption(std::string_view given, int& matches) {
   return first;
 }
 
+// The value of an initial value's option (a whole number for the whole ones) within the limits
+// the defaults file's values have as well; false with the option's message.
+template <typename T>
+bool TakeLimited(std::string_view option, InitialValue which, std::string_view value, std::optional<T>& into,
+                 std::string& error) {
+  double number = 0.0;
+  bool parsed = false;
+  if constexpr (std::is_integral_v<T>) {
+    long whole = 0;
+    parsed = ParseInteger(value, whole);
+    number = static_cast<double>(whole);
+  } else {
+    parsed = ParseReal(value, number);
+  }
+  if (!parsed || !WithinLimits(which, number)) {
+    error = std::string(option) + " '" + std::string(value) + "': " + LimitText(which);
+    return false;
+  }
+  into = static_cast<T>(number);
+  return true;
+}
+
 // One option's value into the options; false with a message when it is not acceptable.
 bool TakeValue(Option id, std::string_view value, CommandLineOptions& options, std::string& error) {
   const std::string quoted = "'" + std::string(value) + "'";
@@ -176,41 +200,11 @@ bool TakeValue(Option id, std::string_view value, CommandLineOptions& options, s
       }
       options.intervalDays = real;
       return true;
-    case Option::kLines:
-      if (!ParseInteger(value, whole) || !WithinLimits(InitialValue::kLines, static_cast<double>(whole))) {
-        error = "--lines " + quoted + ": " + LimitText(InitialValue::kLines);
-        return false;
-      }
-      options.lineCount = static_cast<int>(whole);
-      return true;
-    case Option::kLatitude:
-      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kLatitude, real)) {
-        error = "--lat " + quoted + ": " + LimitText(InitialValue::kLatitude);
-        return false;
-      }
-      options.latitude = real;
-      return true;
-    case Option::kLongitude:
-      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kLongitude, real)) {
-        error = "--lon " + quoted + ": " + LimitText(InitialValue::kLongitude);
-        return false;
-      }
-      options.longitude = real;
-      return true;
-    case Option::kZone:
-      if (!ParseInteger(value, whole) || !WithinLimits(InitialValue::kZone, static_cast<double>(whole))) {
-        error = "--zone " + quoted + ": " + LimitText(InitialValue::kZone);
-        return false;
-      }
-      options.timeZone = static_cast<int>(whole);
-      return true;
-    case Option::kHeight:
-      if (!ParseReal(value, real) || !WithinLimits(InitialValue::kHeight, real)) {
-        error = "--height " + quoted + ": " + LimitText(InitialValue::kHeight);
-        return false;
-      }
-      options.height = real;
-      return true;
+    case Option::kLines: return TakeLimited("--lines", InitialValue::kLines, value, options.lineCount, error);
+    case Option::kLatitude: return TakeLimited("--lat", InitialValue::kLatitude, value, options.latitude, error);
+    case Option::kLongitude: return TakeLimited("--lon", InitialValue::kLongitude, value, options.longitude, error);
+    case Option::kZone: return TakeLimited("--zone", InitialValue::kZone, value, options.timeZone, error);
+    case Option::kHeight: return TakeLimited("--height", InitialValue::kHeight, value, options.height, error);
     case Option::kCatalog:
       if (value.find_first_not_of(' ') == std::string_view::npos) {
         error = "--catalog " + quoted + ": give a catalog number or a file name";

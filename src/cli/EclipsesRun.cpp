@@ -45,17 +45,28 @@ bool PhenomenaWindow(const RunRequest& request, double& startUt, double& endUt, 
   return true;
 }
 
-RunResult EclipsesRun(const RunRequest& request) {
-  const CommandLineOptions& options = request.options;
-  EclipseViewSettings settings;
-  RunResult result;
-  if (!PhenomenaWindow(request, settings.startUt, settings.endUt, result)) return result;
+bool PhenomenaSettings(const RunRequest& request, EclipseViewSettings& settings, RunResult& result) {
+  if (!PhenomenaWindow(request, settings.startUt, settings.endUt, result)) return false;
   settings.zone = request.zone;
   // The circumstances seen from a place, when one is given.
+  const CommandLineOptions& options = request.options;
   const shell::InitialValues& values = request.objects.initialValues;
   if (options.latitude || options.longitude || options.height) {
     settings.place = ephemeris::GeodeticPlace{values.latitude, values.longitude, values.height};
   }
+  return true;
+}
+
+reports::ReportStatus SpanEndStatus(bool atStart, bool atEnd) {
+  if (!atStart && !atEnd) return reports::ReportStatus::Done();
+  return reports::ReportStatus::EndedAt(atStart ? ephemeris::SpanSide::kBefore : ephemeris::SpanSide::kAfter);
+}
+
+RunResult EclipsesRun(const RunRequest& request) {
+  const CommandLineOptions& options = request.options;
+  EclipseViewSettings settings;
+  RunResult result;
+  if (!PhenomenaSettings(request, settings, result)) return result;
 
   reports::ReportObjects& objects = request.objects;
   const events::EclipseList list =
@@ -90,10 +101,7 @@ RunResult EclipsesRun(const RunRequest& request) {
     case OutputFormat::kIcs: result.out = EclipseIcs(list.rows, settings); break;
     default: result.out = EclipseText(list.rows, settings); break;
   }
-  if (list.endedAtSpanStart || list.endedAtSpanEnd) {
-    result.status = reports::ReportStatus::EndedAt(list.endedAtSpanStart ? ephemeris::SpanSide::kBefore
-                                                                          : ephemeris::SpanSide::kAfter);
-  }
+  result.status = SpanEndStatus(list.endedAtSpanStart, list.endedAtSpanEnd);
   return result;
 }
 

@@ -1,12 +1,10 @@
 // The events report from the command line: the window of the request, the phenomena searched in
 // it, and the chosen view of their rows.
-#include <cmath>
 #include <vector>
 
 #include "catalog/ZodiacStars.h"
 #include "cli/OccultationTargets.h"
 #include "cli/ReportRun.h"
-#include "ephemeris/DayNumber.h"
 #include "events/Phenomena.h"
 #include "platform/CodePage437.h"
 #include "reports/PhysicalEphemeris.h"
@@ -20,25 +18,13 @@ RunResult EventsRun(const RunRequest& request) {
   const CommandLineOptions& options = request.options;
   const ephemeris::YearEphemeris& year = request.year;
   const double dayT = year.deltaT / 86400.0;
-  const double yearStart = static_cast<double>(ephemeris::JulianDayNumber(year.year, 1, 1)) - 0.5;
-  const double yearEnd = static_cast<double>(ephemeris::JulianDayNumber(year.year + 1, 1, 1)) - 0.5;
-  // The window is the span's dates as --version gives them, taken in UT; the search finds what
-  // the tables can bracket inside it.
-  const double firstUt = year.span.firstDate;
-  const double lastUt = year.span.lastDate;
   RunResult result;
-  result.window = {firstUt, lastUt, "UT", "span of the tables"};
-  const double start = options.startDate.value_or(yearStart);
-  if (!(start >= firstUt && start < lastUt)) {
-    result.status = reports::ReportStatus::Refused(reports::Refusal::kOutsideSpan);
-    return result;
-  }
-  // Without --days the window runs to the end of the tables' year, or when the start is past
-  // that, to the end of the span.
-  double end = options.days ? start + *options.days : start < yearEnd ? yearEnd : lastUt;
+  double start = 0.0, end = 0.0;
+  if (!PhenomenaWindow(request, start, end, result)) return result;
+  // A window that ends past the span is cut there, and the table ends early.
   bool endedEarly = false;
-  if (end > lastUt) {
-    end = lastUt;
+  if (end > year.span.lastDate) {
+    end = year.span.lastDate;
     endedEarly = true;
   }
 

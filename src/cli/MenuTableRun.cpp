@@ -141,7 +141,6 @@ ReportStatus TellViews(reports::ReportContext& context, reports::RowObserver* re
 ReportStatus RunTable(const RunRequest& request, const Found& found, reports::RowObserver* rows, bool records) {
   reports::ReportContext& context = request.objects.context;
   const ReportKind kind = *request.options.report;
-  context.rows = rows;
   switch (kind) {
     case ReportKind::kApparent:
     case ReportKind::kAstrometric:

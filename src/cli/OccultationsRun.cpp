@@ -11,28 +11,6 @@
 
 namespace deskeph::cli {
 
-namespace {
-
-// The settings of the views (the eclipses'), from the window and the place of the request; false
-// with the result's refusal when the window does not start inside the span.
-bool SettingsOf(const RunRequest& request, EclipseViewSettings& settings, RunResult& result) {
-  if (!PhenomenaWindow(request, settings.startUt, settings.endUt, result)) return false;
-  settings.zone = request.zone;
-  const CommandLineOptions& options = request.options;
-  const shell::InitialValues& values = request.objects.initialValues;
-  if (options.latitude || options.longitude || options.height) {
-    settings.place = ephemeris::GeodeticPlace{values.latitude, values.longitude, values.height};
-  }
-  return true;
-}
-
-reports::ReportStatus EndStatus(bool atStart, bool atEnd) {
-  if (!atStart && !atEnd) return reports::ReportStatus::Done();
-  return reports::ReportStatus::EndedAt(atStart ? ephemeris::SpanSide::kBefore : ephemeris::SpanSide::kAfter);
-}
-
-}  // namespace
-
 bool CheckOccultationsOnly(const CommandLineOptions& options, std::string& error) {
   for (const events::EventGroup group : options.onlyGroups) {
     if (group != events::EventGroup::kPlanets && group != events::EventGroup::kStars) {
@@ -47,7 +25,7 @@ RunResult OccultationsRun(const RunRequest& request) {
   const CommandLineOptions& options = request.options;
   EclipseViewSettings settings;
   RunResult result;
-  if (!SettingsOf(request, settings, result)) return result;
+  if (!PhenomenaSettings(request, settings, result)) return result;
   reports::ReportObjects& objects = request.objects;
   // --only planets,stars: the events report's groups of those names pick the occulted bodies.
   const auto picked = [&options](events::EventGroup group) {
@@ -64,14 +42,14 @@ RunResult OccultationsRun(const RunRequest& request) {
     case OutputFormat::kIcs: result.out = OccultationIcs(list.rows, settings); break;
     default: result.out = OccultationText(list.rows, settings); break;
   }
-  result.status = EndStatus(list.endedAtSpanStart, list.endedAtSpanEnd);
+  result.status = SpanEndStatus(list.endedAtSpanStart, list.endedAtSpanEnd);
   return result;
 }
 
 RunResult TransitsRun(const RunRequest& request) {
   EclipseViewSettings settings;
   RunResult result;
-  if (!SettingsOf(request, settings, result)) return result;
+  if (!PhenomenaSettings(request, settings, result)) return result;
   reports::ReportObjects& objects = request.objects;
   const events::TransitList list =
       events::FindTransits(objects.ephemeris, objects.places, settings.startUt, settings.endUt, settings.place);
@@ -80,7 +58,7 @@ RunResult TransitsRun(const RunRequest& request) {
     case OutputFormat::kIcs: result.out = TransitIcs(list.rows, settings); break;
     default: result.out = TransitText(list.rows, settings); break;
   }
-  result.status = EndStatus(list.endedAtSpanStart, list.endedAtSpanEnd);
+  result.status = SpanEndStatus(list.endedAtSpanStart, list.endedAtSpanEnd);
   return result;
 }
 

@@ -11,6 +11,8 @@
 
 namespace deskeph::cli {
 
+struct EclipseViewSettings;
+
 // What a report is asked for: its own options and format, its object, and the program objects
 // with the initial values of the defaults file and the options over them (start and step as a
 // Julian date and days), the catalog of --catalog loaded, the output file of --output open.
@@ -48,10 +50,16 @@ RunResult MoonRun(const RunRequest& request);          // cli/MoonRun.cpp
 RunResult PlanetsRun(const RunRequest& request);       // cli/PlanetsRun.cpp
 RunResult SkyChartRun(const RunRequest& request);      // cli/SkyChartRun.cpp
 
-// The window of a report of phenomena (eclipses, occultations, transits), UT Julian dates: the
+// The window of a report of phenomena (events, eclipses, occultations, transits), UT Julian dates: the
 // year of the tables, or from --start for --days days; false with the result's refusal and window
 // when it does not start inside the span (cli/EclipsesRun.cpp).
 bool PhenomenaWindow(const RunRequest& request, double& startUt, double& endUt, RunResult& result);
+// The settings of the views of eclipses, occultations and transits: the window, the zone of the
+// request and, when --lat, --lon or --height is given, the place; false as PhenomenaWindow
+// (cli/EclipsesRun.cpp).
+bool PhenomenaSettings(const RunRequest& request, EclipseViewSettings& settings, RunResult& result);
+// The status of a search that stopped at the start or the end of the span, or Done.
+reports::ReportStatus SpanEndStatus(bool atStart, bool atEnd);
 // The occultations report's --only: the groups planets and stars alone (cli/OccultationsRun.cpp).
 bool CheckOccultationsOnly(const CommandLineOptions& options, std::string& error);
 // apparent and riseset: the menu's table, or the sky report of --topocentric or --exact.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/CommandLineMessages.h"
 #include "shell/DateConversion.h"
 
 namespace deskeph::cli {
@@ -31,16 +32,17 @@ void KeepDefaultsStartInYear(const CommandLineOptions& options, const ephemeris:
   if (!shell::KeepStartInsideTables(values, year.year, year.span.firstDate, year.span.lastDate)) return;
   converter = shell::DateConverter{};
   const double used = converter.ConvertEnteredDate(values.startDate);
-  errors += "deskeph: warning: " + defaultsName + ": the start date " + DayText(given) + " is outside " +
-            TablesText(year) + "; " + DayText(used) + " is used\n";
+  Say(errors, "warning: " + defaultsName + ": the start date " + DayText(given) + " is outside " + TablesText(year) +
+      "; " + DayText(used) + " is used");
 }
 
 std::string TablesAdvice(const ephemeris::YearEphemeris& year, double start) {
   if (start >= year.span.firstDate && start <= year.span.lastDate) return {};
   const int wanted = shell::JulianToCalendar(start).year;
   if (wanted < ephemeris::kFirstYear || wanted > ephemeris::kLastYear || wanted == year.year) return {};
-  return "deskeph: loaded are " + TablesText(year) + "; --year " + std::to_string(wanted) + " has " + DayText(start) +
-         "\n";
+  std::string advice;
+  Say(advice, "loaded are " + TablesText(year) + "; --year " + std::to_string(wanted) + " has " + DayText(start));
+  return advice;
 }
 
 }  // namespace deskeph::cli
