@@ -23,8 +23,6 @@ using namespace deskeph;
 
 const std::string kDataDirectory = DESKEPH_DATA_DIR;
 
-double NewYear(int year) { return static_cast<double>(ephemeris::JulianDayNumber(year, 1, 1)) - 0.5; }
-
 // One search over a year of the tables, on fresh program objects each time; counter: what it found.
 template <typename Search>
 void YearSearch(benchmark::State& state, int tablesYear, bool local, const char* counter, Search search) {
@@ -43,7 +41,7 @@ void YearSearch(benchmark::State& state, int tablesYear, bool local, const char*
     const catalog::CatalogMemory memory = catalog::MakeBuiltInCatalogMemory();
     catalog::CatalogStarSource stars(memory);
     ephemeris::PlaceComputation places(ephemeris, precessionNutation, stars);
-    found = search(ephemeris, places, memory, NewYear(tablesYear), NewYear(tablesYear + 1), place);
+    found = search(ephemeris, places, memory, ephemeris::NewYear(tablesYear), ephemeris::NewYear(tablesYear + 1), place);
     benchmark::DoNotOptimize(found);
   }
   state.counters[counter] = static_cast<double>(found);

@@ -16,7 +16,6 @@ namespace deskeph::cli {
 namespace {
 
 // 0h UT of January 1 of a year, as a Julian date.
-double NewYear(int year) { return static_cast<double>(ephemeris::JulianDayNumber(year, 1, 1)) - 0.5; }
 
 }  // namespace
 
@@ -25,8 +24,8 @@ bool PhenomenaWindow(const RunRequest& request, double& startUt, double& endUt, 
   const ephemeris::YearEphemeris& year = request.year;
   // The window: the year of the tables, or from --start (UT) for --days days. A start without
   // --days runs to the end of the tables' year, or when it is past that, to the end of the span.
-  const double yearEnd = NewYear(year.year + 1);
-  startUt = options.startDate.value_or(NewYear(year.year));
+  const double yearEnd = ephemeris::NewYear(year.year + 1);
+  startUt = options.startDate.value_or(ephemeris::NewYear(year.year));
   if (options.days) {
     endUt = startUt + *options.days;
   } else if (startUt < yearEnd) {

@@ -233,9 +233,9 @@ RunResult RiseSetRun(const RunRequest& request) {
   if (options.format == OutputFormat::kSvg && !options.startDate && !options.lineCount) {
     shell::InitialValues& values = request.objects.initialValues;
     const int y = request.year.year;
-    values.startDate = static_cast<double>(ephemeris::JulianDayNumber(y, 1, 1)) - 0.5;
+    values.startDate = ephemeris::NewYear(y);
     values.lineCount =
-        static_cast<std::int16_t>(ephemeris::JulianDayNumber(y + 1, 1, 1) - ephemeris::JulianDayNumber(y, 1, 1));
+        static_cast<std::int16_t>(ephemeris::DaysOfYear(y));
   }
   return options.exact ? SkyRun(request) : MenuTableRun(request);
 }

@@ -39,9 +39,8 @@ RunResult PlanetsRun(const RunRequest& request) {
     days.firstDayUt = std::floor(*options.startDate + zone / 24.0 - 0.5) + 0.5 - zone / 24.0;
     days.days = options.lineCount.value_or(365);
   } else {
-    days.firstDayUt = static_cast<double>(ephemeris::JulianDayNumber(y, 1, 1)) - 0.5 - zone / 24.0;
-    days.days = options.lineCount.value_or(
-        static_cast<int>(ephemeris::JulianDayNumber(y + 1, 1, 1) - ephemeris::JulianDayNumber(y, 1, 1)));
+    days.firstDayUt = ephemeris::NewYear(y) - zone / 24.0;
+    days.days = options.lineCount.value_or(static_cast<int>(ephemeris::DaysOfYear(y)));
   }
   if (days.days > kMostNights) {
     result.problem = "--lines: the planets report draws at most " + std::to_string(kMostNights) + " nights";

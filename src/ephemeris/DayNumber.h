@@ -19,6 +19,11 @@ inline constexpr long JulianDayNumber(long year, long month, long day) {
          day - 32075;
 }
 
+// The Julian date of January 1 0h of a year, and the days of the year.
+inline constexpr double NewYear(long year) { return static_cast<double>(JulianDayNumber(year, 1, 1)) - 0.5; }
+inline constexpr long DaysOfYear(long year) { return JulianDayNumber(year + 1, 1, 1) - JulianDayNumber(year, 1, 1); }
+
 static_assert(DayNumber(2000, 1, 1) + 1 == JulianDayNumber(2000, 1, 1));
+static_assert(DaysOfYear(2000) == 366 && DaysOfYear(1900) == 365 && NewYear(2000) == 2451544.5);
 
 }  // namespace deskeph::ephemeris
