@@ -317,8 +317,7 @@ OccultationList FindOccultations(ephemeris::Ephemeris& ephemeris, ephemeris::Pla
   OccultationSky sky(ephemeris, places);
   OccultationList list;
   const double deltaT = ephemeris.Year().deltaT;
-  const double dt = deltaT / ephemeris::secondsPerDay;
-  const double start = startUt + dt, end = endUt + dt;
+  const double start = ephemeris::TdtFromUt(startUt, deltaT), end = ephemeris::TdtFromUt(endUt, deltaT);
   const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
   if (start < span.firstDate) list.endedAtSpanStart = true;
   if (end > span.lastDate) list.endedAtSpanEnd = true;

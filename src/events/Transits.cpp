@@ -148,8 +148,7 @@ TransitList FindTransits(ephemeris::Ephemeris& ephemeris, ephemeris::PlaceComput
                          double endUt, const std::optional<ephemeris::GeodeticPlace>& place) {
   TransitList list;
   const double deltaT = ephemeris.Year().deltaT;
-  const double dt = deltaT / ephemeris::secondsPerDay;
-  const double start = startUt + dt, end = endUt + dt;
+  const double start = ephemeris::TdtFromUt(startUt, deltaT), end = ephemeris::TdtFromUt(endUt, deltaT);
   const ephemeris::EphemerisSpan& span = ephemeris.Year().span;
   if (start < span.firstDate) list.endedAtSpanStart = true;
   if (end > span.lastDate) list.endedAtSpanEnd = true;
