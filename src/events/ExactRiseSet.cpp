@@ -103,30 +103,18 @@ ComputableSky ComputableSkyOf(const ObserverSky& sky, const ephemeris::Ephemeris
   const auto seen = [&](double jd) { return sky.At(jd, s); };
   ComputableSky result;
   if (!seen(spanFirst + kInward) || !seen(spanLast - kInward)) return result;
-  // The first date: seen at hi, not at lo (unless seen at the span's start itself).
-  double lo = spanFirst;
-  double hi = spanFirst + kInward;
-  if (seen(lo)) {
-    hi = lo;
-  } else {
+  // The edge between a date that is seen and the span's end beyond it: the end itself when that
+  // is seen, else the last halving that is.
+  const auto edge = [&](double inside, double end) {
+    if (seen(end)) return end;
     for (int i = 0; i < kHalvings; ++i) {
-      const double mid = 0.5 * (lo + hi);
-      (seen(mid) ? hi : lo) = mid;
+      const double mid = 0.5 * (inside + end);
+      (seen(mid) ? inside : end) = mid;
     }
-  }
-  result.first = hi;
-  // The last date: seen at lo, not at hi.
-  lo = spanLast - kInward;
-  hi = spanLast;
-  if (seen(hi)) {
-    lo = hi;
-  } else {
-    for (int i = 0; i < kHalvings; ++i) {
-      const double mid = 0.5 * (lo + hi);
-      (seen(mid) ? lo : hi) = mid;
-    }
-  }
-  result.last = lo;
+    return inside;
+  };
+  result.first = edge(spanFirst + kInward, spanFirst);
+  result.last = edge(spanLast - kInward, spanLast);
   result.any = result.first < result.last;
   return result;
 }
